@@ -8,6 +8,7 @@
 #include "console/Clock.h"
 #include "console/ColourMode.h"
 #include "console/ErrorStop.h"
+#include "console/KeyPoll.h"
 #include "console/KeyString.h"
 #include "console/TextScreen.h"
 
@@ -28,7 +29,7 @@ struct ConsoleSetup {
     ColourMode colourMode = ColourMode::Standard16;
 };
 
-class Console final : public ErrorStop {
+class Console final : public ErrorStop, public KeyPoll {
 public:
     explicit Console(const ConsoleSetup& setup);
     ~Console() override;
@@ -39,7 +40,7 @@ public:
 
     // Takes the next waiting key, or returns the empty string when none is
     // waiting. Redirected input that runs out ends the program here.
-    KeyString pollKey();
+    KeyString pollKey() override;
 
     // Both ends hand the console back and throw ProgramExit.
     [[noreturn]] void endProgram();

@@ -1,0 +1,111 @@
+// morrowg1_artc: art source to screen image file, and back.
+//   morrowg1_artc SOURCE IMAGE
+//   morrowg1_artc --decompile IMAGE [SOURCE]   (standard output without SOURCE)
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/artc/ArtSource.h"
+#include "tools/artc/ImageFile.h"
+
+namespace {
+
+using morrowg1::console::ArtError;
+using morrowg1::console::PageBytes;
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr std::string_view kDecompileOption = "--decompile";
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        return std::nullopt;
+    }
+    return contents;
+}
+
+bool writeWholeFile(const std::string& path, std::string_view contents) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    file.close();
+    return static_cast<bool>(file);
+}
+
+int fail(const std::string& message) {
+    std::cerr << "morrowg1_artc: " << message << '\n';
+    return kExitFailure;
+}
+
+int compile(const std::string& sourcePath, const std::string& imagePath) {
+    const auto source = readWholeFile(sourcePath);
+    if (!source) {
+        return fail("cannot read " + sourcePath);
+    }
+    const auto parsed = morrowg1::console::parseArtSource(*source);
+    if (const auto* error = std::get_if<ArtError>(&parsed)) {
+        return fail(error->describe(sourcePath));
+    }
+    const auto image = morrowg1::console::encodeScreenImage(std::get<PageBytes>(parsed));
+    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+    if (!writeWholeFile(imagePath, bytes)) {
+        return fail("cannot write " + imagePath);
+    }
+    return kExitSuccess;
+}
+
+int decompile(const std::string& imagePath, const std::optional<std::string>& sourcePath) {
+    const auto image = readWholeFile(imagePath);
+    if (!image) {
+        return fail("cannot read " + imagePath);
+    }
+    const std::vector<std::uint8_t> bytes(image->begin(), image->end());
+    const auto decoded = morrowg1::console::decodeScreenImage(bytes);
+    if (const auto* error = std::get_if<std::string>(&decoded)) {
+        return fail(imagePath + ": " + *error);
+    }
+    const std::string source = morrowg1::console::writeArtSource(std::get<PageBytes>(decoded));
+    if (!sourcePath) {
+        std::cout << source;
+        return std::cout.flush() ? kExitSuccess : fail("cannot write standard output");
+    }
+    if (!writeWholeFile(*sourcePath, source)) {
+        return fail("cannot write " + *sourcePath);
+    }
+    return kExitSuccess;
+}
+
+int usage() {
+    std::cerr << "usage: morrowg1_artc SOURCE IMAGE\n"
+                 "       morrowg1_artc --decompile IMAGE [SOURCE]\n";
+    return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argumentCount, char** arguments) {
+    const std::vector<std::string> words(arguments + 1, arguments + argumentCount);
+    if (!words.empty() && words[0] == kDecompileOption) {
+        if (words.size() == 2) {
+            return decompile(words[1], std::nullopt);
+        }
+        if (words.size() == 3) {
+            return decompile(words[1], words[2]);
+        }
+        return usage();
+    }
+    if (words.size() == 2) {
+        return compile(words[0], words[1]);
+    }
+    return usage();
+}

@@ -10,7 +10,7 @@
 namespace morrowg1::console {
 
 class ReportWriter {
-public:
+  public:
     // The position starts on this row; its column does not matter, since a
     // report begins with a line end.
     ReportWriter(TextScreen& screen, int startRow);
@@ -21,7 +21,7 @@ public:
     int row() const { return row_; }
     int column() const { return column_; }
 
-private:
+  private:
     TextScreen& screen_;
     int row_;
     int column_ = 1;

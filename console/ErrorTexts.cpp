@@ -29,8 +29,9 @@ constexpr std::string_view kModuleName = "MORROWG1";
 }  // namespace
 
 std::string_view errorText(int errorNumber) {
-    const auto found = std::find_if(kErrorTexts.begin(), kErrorTexts.end(),
-                                    [errorNumber](const auto& row) { return row.first == errorNumber; });
+    const auto found =
+        std::find_if(kErrorTexts.begin(), kErrorTexts.end(),
+                     [errorNumber](const auto& row) { return row.first == errorNumber; });
     return found == kErrorTexts.end() ? kUnprintableError : found->second;
 }
 

@@ -1,1 +1,36 @@
-int main() { return 0; }
+// The program's entry: takes hold of the terminal, runs the intro, and hands
+// everything back on the way out, by destructors, however the run ends.
+#include <cstdio>
+#include <exception>
+
+#include "console/Console.h"
+#include "console/ProgramExit.h"
+#include "console/platform/PosixPlatform.h"
+
+namespace {
+
+// Stands in for the intro sequence until it is there: waits for one key.
+void runIntro(morrowg1::console::Console& console) {
+    while (console.pollKey().empty()) {
+    }
+    console.endProgram();
+}
+
+}  // namespace
+
+int main() {
+    using namespace morrowg1::console;
+    try {
+        PosixPlatform platform;
+        Console console(platform.setup());
+        runIntro(console);
+        console.endProgram();
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    } catch (const std::exception& error) {
+        // The platform is gone by now, so the terminal is back in its own
+        // modes and the message reads as an ordinary line.
+        std::fprintf(stderr, "morrowg1: %s\n", error.what());
+        return kErrorExitStatus;
+    }
+}

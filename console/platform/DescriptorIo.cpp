@@ -1,0 +1,117 @@
+#include "console/platform/DescriptorIo.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+
+namespace morrowg1::console {
+
+namespace {
+
+constexpr int kWaitForever = -1;
+
+// Rounded up, so a wait never ends just short of its deadline and spins.
+int pollTimeoutUntil(std::optional<TimePoint> deadline) {
+    if (!deadline) {
+        return kWaitForever;
+    }
+    const auto remaining = *deadline - std::chrono::steady_clock::now();
+    if (remaining <= Duration::zero()) {
+        return 0;
+    }
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
+    return milliseconds > INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
+}
+
+bool deadlinePassed(std::optional<TimePoint> deadline) {
+    return deadline && std::chrono::steady_clock::now() >= *deadline;
+}
+
+enum class Readiness { Ready, TimedOut, Broken };
+
+Readiness waitUntilReadable(int descriptor, std::optional<TimePoint> deadline) {
+    for (;;) {
+        pollfd watched{descriptor, POLLIN, 0};
+        const int result = ::poll(&watched, 1, pollTimeoutUntil(deadline));
+        if (result > 0) {
+            // POLLHUP and POLLERR are left to read(), which tells end of file
+            // from a last byte still waiting.
+            return (watched.revents & POLLNVAL) != 0 ? Readiness::Broken : Readiness::Ready;
+        }
+        if (result == 0 || errno == EINTR) {
+            if (deadlinePassed(deadline)) {
+                return Readiness::TimedOut;
+            }
+            continue;
+        }
+        return Readiness::Broken;
+    }
+}
+
+void waitUntilWritable(int descriptor) {
+    pollfd watched{descriptor, POLLOUT, 0};
+    while (::poll(&watched, 1, kWaitForever) < 0 && errno == EINTR) {
+    }
+}
+
+bool farEndVanished(int error) {
+    return error == EIO || error == EPIPE || error == ENXIO;
+}
+
+}  // namespace
+
+ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buffer,
+                            std::optional<TimePoint> deadline) {
+    for (;;) {
+        switch (waitUntilReadable(descriptor, deadline)) {
+            case Readiness::TimedOut:
+                return {ReadOutcome::TimedOut, 0};
+            case Readiness::Broken:
+                return {ReadOutcome::Ended, 0};
+            case Readiness::Ready:
+                break;
+        }
+        const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+        if (count > 0) {
+            return {ReadOutcome::Bytes, static_cast<std::size_t>(count)};
+        }
+        if (count == 0) {
+            return {ReadOutcome::Ended, 0};
+        }
+        // EAGAIN: a descriptor left non-blocking by someone else, or another
+        // reader of the same terminal took the bytes first; wait again.
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return {ReadOutcome::Ended, 0};
+        }
+        if (deadlinePassed(deadline)) {
+            return {ReadOutcome::TimedOut, 0};
+        }
+    }
+}
+
+WriteOutcome writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        if (count > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(count));
+            continue;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            waitUntilWritable(descriptor);
+            continue;
+        }
+        if (count < 0 && farEndVanished(errno)) {
+            return WriteOutcome::Vanished;
+        }
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Complete;
+}
+
+}  // namespace morrowg1::console

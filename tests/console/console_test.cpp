@@ -1,0 +1,231 @@
+#include "console/Console.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "console/ProgramExit.h"
+#include "tests/support/FakePlatform.h"
+
+namespace morrowg1::console {
+namespace {
+
+using testing::MatchesRegex;
+
+int exitStatusOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+}
+
+// A console with no terminal at all: the page lives only in memory.
+struct HeadlessConsole {
+    explicit HeadlessConsole(bool keysFromConsole, bool outputIsConsole = false)
+        : keys(clock, !keysFromConsole),
+          console(ConsoleSetup{clock, nullptr, keys, keysFromConsole, output, outputIsConsole,
+                               ColourMode::Standard16}) {}
+
+    FakeClock clock;
+    ScriptedInput keys;
+    StringOutput output;
+    Console console;
+};
+
+// A console on an emulated 80 x 25 terminal, keys typed on it.
+struct TerminalConsole {
+    explicit TerminalConsole(std::string_view before = "")
+        : terminal(clock), console(setupFor(before)) {}
+
+    ConsoleSetup setupFor(std::string_view before) {
+        terminal.screen.feed(before);
+        return ConsoleSetup{clock, &terminal, terminal, true, output, true, ColourMode::Standard16};
+    }
+
+    FakeClock clock;
+    EmulatedTerminal terminal;
+    StringOutput output;
+    Console console;
+};
+
+struct PollCase {
+    const char* name;
+    std::string typed;
+    std::vector<KeyString> polls;
+};
+
+class PollKeyTest : public testing::TestWithParam<PollCase> {};
+
+TEST_P(PollKeyTest, ReturnsWaitingKeysOldestFirstThenNothing) {
+    HeadlessConsole headless(true);
+    headless.keys.add(GetParam().typed);
+    for (const KeyString& expected : GetParam().polls) {
+        EXPECT_EQ(headless.console.pollKey(), expected);
+    }
+    EXPECT_EQ(headless.console.pollKey(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PollKeyTest,
+    testing::Values(PollCase{"Nothing", "", {}}, PollCase{"Letter", "a", {"a"}},
+                    PollCase{"FunctionKey", "\x1bOP", {extendedKey(59)}},
+                    PollCase{"CtrlC", "\x03", {"\x03"}}, PollCase{"TwoKeys", "xy", {"x", "y"}},
+                    PollCase{"EnterAndUp", "\r\x1b[A", {"\r", extendedKey(72)}}),
+    [](const auto& testCase) { return testCase.param.name; });
+
+TEST(PollKeyStreamTest, TakesOneByteAPollAndEndsNormallyAtTheEnd) {
+    HeadlessConsole headless(false);
+    headless.keys.add(
+        "\x1b"
+        "A");
+    EXPECT_EQ(headless.console.pollKey(), "\x1b");
+    EXPECT_EQ(headless.console.pollKey(), "A");
+    EXPECT_EQ(exitStatusOf([&] { headless.console.pollKey(); }), kNormalExitStatus);
+    EXPECT_EQ(headless.output.text, "");
+}
+
+TEST(StopWithErrorTest, RedirectedOutputGetsTheReportAsCrlfLinesAndStatusOne) {
+    HeadlessConsole headless(false);
+    const int status = exitStatusOf([&] {
+        headless.console.stopWithError(53, ErrorLocation{0x0ABC, 0x0012});
+    });
+    EXPECT_EQ(status, kErrorExitStatus);
+    EXPECT_EQ(headless.output.text,
+              "\r\nFile not found in module MORROWG1 at address 0ABC:0012\r\n");
+    EXPECT_EQ(headless.keys.reads(), 0) << "no wait when input is not the console";
+}
+
+TEST(StopWithErrorTest, AnOutOfRangeOperationStopsWithIllegalFunctionCall) {
+    HeadlessConsole headless(false);
+    const int status = exitStatusOf([&] { headless.console.screen().placeCursor(26, 1); });
+    EXPECT_EQ(status, kErrorExitStatus);
+    EXPECT_THAT(headless.output.text,
+                MatchesRegex("\r\nIllegal function call in module MORROWG1 at address "
+                             "[0-9A-F]{4}:[0-9A-F]{4}\r\n"));
+}
+
+TEST(StopWithErrorTest, OnTheConsoleThePromptWaitsForOneKeyAndThePageScrolls) {
+    TerminalConsole run;
+    TextScreen& screen = run.console.screen();
+    screen.placeCursor(25, 80);
+    screen.printText(" ");
+    run.terminal.keys.add("k", 5);  // typed while the prompt waits
+    const int status = exitStatusOf([&] {
+        run.console.stopWithError(53, ErrorLocation{0x1234, 0x00AB});
+    });
+    EXPECT_EQ(status, kErrorExitStatus);
+    const VirtualTerminal& shown = run.terminal.screen;
+    EXPECT_EQ(shown.rowText(22), "File not found in module MORROWG1 at address 1234:00AB");
+    EXPECT_EQ(shown.rowText(23), "");
+    EXPECT_EQ(shown.rowText(24), "Hit any key to return to system");
+    EXPECT_EQ(shown.rowText(25), "");
+    EXPECT_TRUE(shown.cursorVisible());
+    EXPECT_TRUE(run.terminal.keys.exhausted());
+}
+
+TEST(StopWithErrorTest, KeysTypedBeforeThePromptAreDiscarded) {
+    TerminalConsole run;
+    run.console.screen().placeCursor(1, 1);
+    run.terminal.keys.add("early");
+    run.terminal.keys.add("k", 40);
+    exitStatusOf([&] { run.console.stopWithError(54, ErrorLocation{}); });
+    EXPECT_TRUE(run.terminal.keys.exhausted()) << "the wait ended on the late key";
+    EXPECT_EQ(run.terminal.screen.rowText(2),
+              "Bad file mode in module MORROWG1 at address 0000:0000");
+}
+
+TEST(StopWithErrorTest, BeforeAnyScreenOperationTheReportStartsOnTheStartRow) {
+    // A shell left its prompt on row 3 and the cursor on row 4.
+    TerminalConsole run("\x1b[3;1Huser@host:~$ morrowg1\x1b[4;1H");
+    run.terminal.keys.add("k", 5);
+    exitStatusOf([&] { run.console.stopWithError(53, ErrorLocation{}); });
+    const VirtualTerminal& shown = run.terminal.screen;
+    EXPECT_EQ(shown.rowText(3), "user@host:~$ morrowg1") << "untouched";
+    EXPECT_EQ(shown.rowText(5), "File not found in module MORROWG1 at address 0000:0000");
+    EXPECT_EQ(shown.rowText(7), "Hit any key to return to system");
+    EXPECT_EQ(shown.cursor(), (TerminalCursor{8, 1}));
+}
+
+TEST(EndProgramTest, BlanksRowTwentyFiveAndShowsTheCursorAtTheCursorPosition) {
+    TerminalConsole run;
+    TextScreen& screen = run.console.screen();
+    screen.placeCursor(25, 1);
+    screen.printText("status line");
+    screen.placeCursor(23, 26);
+    EXPECT_EQ(exitStatusOf([&] { run.console.endProgram(); }), kNormalExitStatus);
+    EXPECT_EQ(run.terminal.screen.rowText(25), "");
+    EXPECT_TRUE(run.terminal.screen.cursorVisible());
+    EXPECT_EQ(run.terminal.screen.cursor(), (TerminalCursor{23, 26}));
+    EXPECT_EQ(run.output.text, "");
+}
+
+TEST(EndProgramTest, TouchesNothingWhenNothingWasDrawn) {
+    TerminalConsole run("some text");
+    EXPECT_EQ(exitStatusOf([&] { run.console.endProgram(); }), kNormalExitStatus);
+    EXPECT_EQ(run.terminal.received, "");
+}
+
+TEST(PresentingTest, TheScreenIsUpToDateAtEveryPoll) {
+    TerminalConsole run;
+    TextScreen& screen = run.console.screen();
+    screen.placeCursor(12, 28);
+    screen.printLine("   Welcome, welcome. I see");
+    run.console.pollKey();
+    EXPECT_EQ(run.terminal.screen.rowText(12),
+              "                              Welcome, welcome. I see");
+    EXPECT_FALSE(run.terminal.screen.cursorVisible());
+}
+
+TEST(PresentingTest, StartOnRowTwentyFiveScrollsOnFirstUse) {
+    TerminalConsole run("\x1b[25;1H");
+    TextScreen& screen = run.console.screen();
+    screen.placeCursor(1, 1);
+    EXPECT_EQ(screen.cursorRow(), 1);
+    EXPECT_TRUE(screen.scrollOnFirstUse());
+    EXPECT_EQ(screen.startRow(), 25);
+}
+
+TEST(PacingTest, AFullScreenWipeTakesAboutHalfASecondOnATerminal) {
+    TerminalConsole run;
+    TextScreen& screen = run.console.screen();
+    const TimePoint start = run.clock.now();
+    for (int row = 1; row <= kPageRows; ++row) {
+        for (int column = 1; column <= kPageColumns; ++column) {
+            screen.placeCursor(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column));
+            screen.printText(" ");
+        }
+    }
+    const auto elapsed = run.clock.now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(495));
+    EXPECT_LE(elapsed, std::chrono::milliseconds(505));
+}
+
+TEST(PacingTest, NothingIsPacedWithoutATerminal) {
+    HeadlessConsole headless(true);
+    const TimePoint start = headless.clock.now();
+    for (int i = 0; i < 100; ++i) {
+        headless.console.screen().printText("x");
+        headless.console.pollKey();
+    }
+    EXPECT_EQ(headless.clock.now(), start);
+}
+
+TEST(PacingTest, EmptyPollsFollowASixtyHertzGrid) {
+    TerminalConsole run;
+    run.console.pollKey();
+    const TimePoint start = run.clock.now();
+    for (int i = 0; i < 60; ++i) {
+        run.console.pollKey();
+    }
+    const auto elapsed = run.clock.now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(990));
+    EXPECT_LE(elapsed, std::chrono::milliseconds(1010));
+}
+
+}  // namespace
+}  // namespace morrowg1::console

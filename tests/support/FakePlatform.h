@@ -1,0 +1,115 @@
+// Stand-ins for the platform, so the console and the whole intro run in a
+// test in-process and deterministically: a clock that only moves when slept
+// on, key bytes from a script, and a terminal that is an emulator in memory.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/ByteStreams.h"
+#include "console/Clock.h"
+#include "tests/support/VirtualTerminal.h"
+
+namespace morrowg1::console {
+
+class FakeClock final : public Clock {
+  public:
+    TimePoint now() const override { return now_; }
+    void sleepUntil(TimePoint deadline) override { now_ = std::max(now_, deadline); }
+    void advance(Duration duration) { now_ += duration; }
+
+  private:
+    TimePoint now_ = TimePoint{} + std::chrono::hours(1);
+};
+
+// Key bytes in chunks: each read takes the next chunk that is due. A chunk
+// can be due from a given read on, so a test says at which poll a key comes.
+class ScriptedInput final : public ByteInput {
+  public:
+    explicit ScriptedInput(FakeClock& clock, bool endsWhenEmpty = false)
+        : clock_(clock), endsWhenEmpty_(endsWhenEmpty) {}
+
+    void add(std::string bytes, int fromRead = 0) {
+        chunks_.push_back({std::move(bytes), fromRead});
+    }
+    int reads() const { return reads_; }
+    bool exhausted() const { return chunks_.empty(); }
+
+    ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override {
+        const int readNumber = reads_++;
+        if (!chunks_.empty() && chunks_.front().fromRead <= readNumber) {
+            return take(buffer);
+        }
+        if (chunks_.empty() && (endsWhenEmpty_ || !deadline)) {
+            return {ReadOutcome::Ended, 0};
+        }
+        if (deadline) {
+            clock_.sleepUntil(*deadline);
+        }
+        return {ReadOutcome::TimedOut, 0};
+    }
+
+  private:
+    struct Chunk {
+        std::string bytes;
+        int fromRead;
+    };
+
+    ReadResult take(std::span<std::uint8_t> buffer) {
+        Chunk& chunk = chunks_.front();
+        const std::size_t count = std::min(buffer.size(), chunk.bytes.size());
+        std::memcpy(buffer.data(), chunk.bytes.data(), count);
+        chunk.bytes.erase(0, count);
+        if (chunk.bytes.empty()) {
+            chunks_.pop_front();
+        }
+        return {ReadOutcome::Bytes, count};
+    }
+
+    FakeClock& clock_;
+    bool endsWhenEmpty_;
+    std::deque<Chunk> chunks_;
+    int reads_ = 0;
+};
+
+class StringOutput final : public ByteOutput {
+  public:
+    void write(std::string_view bytes) override { text += bytes; }
+    std::string text;
+};
+
+// A terminal that shows what it is sent in a libvterm screen and answers its
+// queries; typed keys come from a script.
+class EmulatedTerminal final : public Terminal {
+  public:
+    explicit EmulatedTerminal(FakeClock& clock) : keys(clock) {}
+
+    void write(std::string_view bytes) override {
+        screen.feed(bytes);
+        received += bytes;
+        answers_ += screen.takeAnswer();
+    }
+
+    ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override {
+        if (!answers_.empty()) {
+            const std::size_t count = std::min(buffer.size(), answers_.size());
+            std::memcpy(buffer.data(), answers_.data(), count);
+            answers_.erase(0, count);
+            return {ReadOutcome::Bytes, count};
+        }
+        return keys.read(buffer, deadline);
+    }
+
+    VirtualTerminal screen;
+    ScriptedInput keys;
+    std::string received;
+
+  private:
+    std::string answers_;
+};
+
+}  // namespace morrowg1::console

@@ -6,25 +6,14 @@
 #include "console/Console.h"
 #include "console/ProgramExit.h"
 #include "console/platform/PosixPlatform.h"
-
-namespace {
-
-// Stands in for the intro sequence until it is there: waits for one key.
-void runIntro(morrowg1::console::Console& console) {
-    while (console.pollKey().empty()) {
-    }
-    console.endProgram();
-}
-
-}  // namespace
+#include "intro/IntroSequence.h"
 
 int main() {
     using namespace morrowg1::console;
     try {
         PosixPlatform platform;
         Console console(platform.setup());
-        runIntro(console);
-        console.endProgram();
+        morrowg1::intro::IntroSequence(console);
     } catch (const ProgramExit& exit) {
         return exit.status;
     } catch (const std::exception& error) {

@@ -6,8 +6,10 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/ColourMode.h"
 #include "console/PageLayout.h"
@@ -17,10 +19,12 @@ namespace morrowg1::console {
 struct CursorPlacement {
     int row = 1;     // 1-25
     int column = 1;  // 1-80
+
+    friend bool operator==(const CursorPlacement&, const CursorPlacement&) = default;
 };
 
 class Presenter {
-public:
+  public:
     explicit Presenter(ColourMode colourMode);
 
     // What the page tells (see PageListener).
@@ -51,9 +55,55 @@ public:
     // the given place. Safe to send when nothing was ever drawn.
     static std::string handBack(CursorPlacement cursor);
 
-private:
-    struct Impl;
-    // Filled in by the implementation.
+  private:
+    // What one cell of the terminal shows, as far as the presenter knows.
+    struct ShownCell {
+        std::uint8_t character = kBlankCharacter;
+        // Foreground in bits 0-3, background in bits 4-6, as in an Attribute.
+        std::uint8_t colours = 0;
+        bool terminalBlink = false;
+        // False until the presenter has written the cell: until then it shows
+        // whatever was on the terminal before, and it stays so unless the page
+        // writes there.
+        bool known = false;
+
+        friend bool operator==(const ShownCell&, const ShownCell&) = default;
+    };
+    // How blinking cells are drawn in a frame.
+    enum class BlinkRendering { Visible, Hidden, TerminalBlink };
+    struct ScrolledRows {
+        int topRow;
+        int bottomRow;
+    };
+
+    static ShownCell render(ScreenCell cell, BlinkRendering blinkRendering);
+    std::string compose(const PageBytes& page, BlinkRendering blinkRendering,
+                        std::optional<CursorPlacement> showCursorAt, bool hideCursorAlone);
+    void appendScrolls(std::string& out);
+    void appendChangedCells(std::string& out, const PageBytes& page, BlinkRendering blinkRendering);
+    void appendCell(std::string& out, std::size_t index, const ShownCell& cell);
+    void moveTo(std::string& out, std::size_t index);
+    bool resendIsCheaper(std::size_t index) const;
+    void appendRendition(std::string& out, const ShownCell& cell);
+    void markDirty(std::size_t firstCell, std::size_t cellCount);
+
+    ColourMode colourMode_;
+    std::array<ShownCell, kCellCount> front_{};
+    std::bitset<kCellCount> dirty_;
+    std::bitset<kPageRows> dirtyRows_;
+    std::vector<ScrolledRows> pendingScrolls_;
+    // Blinking cells are redrawn when this changes.
+    BlinkRendering lastBlinkRendering_ = BlinkRendering::Visible;
+    // Where the next glyph written lands; absent when not known.
+    std::optional<std::size_t> cursorCell_;
+    // The rendition last sent (colours, plus 0x100 for blink); absent before
+    // the first.
+    std::optional<unsigned> lastRendition_;
+    bool anyFrameSent_ = false;
+    // What the program's frames asked of the cursor so far.
+    bool cursorHidden_ = false;
+    bool cursorHiddenForGood_ = false;
+    std::optional<CursorPlacement> cursorShownAt_;
 };
 
 }  // namespace morrowg1::console

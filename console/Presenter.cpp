@@ -166,7 +166,9 @@ std::string Presenter::compose(const PageBytes& page, BlinkRendering blinkRender
     if (cursorHiddenForGood_) {
         showCursorAt.reset();
     }
-    std::string cells;
+    // Reused from frame to frame, so a frame costs one allocation at most.
+    std::string& cells = cellBytes_;
+    cells.clear();
     appendScrolls(cells);
     appendChangedCells(cells, page, blinkRendering);
 

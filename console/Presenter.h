@@ -104,6 +104,7 @@ class Presenter {
     bool cursorHidden_ = false;
     bool cursorHiddenForGood_ = false;
     std::optional<CursorPlacement> cursorShownAt_;
+    std::string cellBytes_;
 };
 
 }  // namespace morrowg1::console

@@ -494,12 +494,13 @@ void KeyDecoder::stepEscape(std::uint8_t byte, std::vector<KeyString>& keys) {
 void KeyDecoder::stepCsi(std::uint8_t byte, std::vector<KeyString>& keys) {
     if (byte == kLinuxFunctionKeyIntroducer && parameterLength_ == 0 && !discardSequence_) {
         state_ = State::LinuxFunctionKey;
-    } else if (byte == kRxvtShiftFinal && parametersAreOneNumber()) {
+    } else if (byte == kRxvtShiftFinal && parameterLength_ > 0 && onlyDigitsSoFar_) {
         finishCsi(byte, keys);
     } else if (isParameterByte(byte)) {
         collectParameterByte(byte);
     } else if (isIntermediateByte(byte)) {
         discardSequence_ = true;
+        onlyDigitsSoFar_ = false;
     } else if (isFinalByte(byte)) {
         finishCsi(byte, keys);
     } else {
@@ -589,20 +590,16 @@ void KeyDecoder::startSequence(State state) {
     state_ = state;
     parameterLength_ = 0;
     discardSequence_ = false;
+    onlyDigitsSoFar_ = true;
 }
 
 void KeyDecoder::collectParameterByte(std::uint8_t byte) {
+    onlyDigitsSoFar_ = onlyDigitsSoFar_ && byte >= '0' && byte <= '9';
     if (parameterLength_ == parameters_.size()) {
         discardSequence_ = true;
         return;
     }
     parameters_[parameterLength_++] = byte;
-}
-
-bool KeyDecoder::parametersAreOneNumber() const {
-    const auto bytes = std::span(parameters_).first(parameterLength_);
-    return !discardSequence_ && !bytes.empty() &&
-           std::ranges::all_of(bytes, [](std::uint8_t byte) { return byte >= '0' && byte <= '9'; });
 }
 
 void KeyDecoder::finishCsi(std::uint8_t finalByte, std::vector<KeyString>& keys) {

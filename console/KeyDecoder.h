@@ -68,7 +68,6 @@ class KeyDecoder {
 
     void startSequence(State state);
     void collectParameterByte(std::uint8_t byte);
-    bool parametersAreOneNumber() const;
     void finishCsi(std::uint8_t finalByte, std::vector<KeyString>& keys);
     void finishSs3(std::uint8_t finalByte, std::vector<KeyString>& keys);
     // The Esc that came before the sequence was a key of its own after all.
@@ -87,6 +86,8 @@ class KeyDecoder {
     std::size_t parameterLength_ = 0;
     // Too long or of a form no key has: swallowed to its final byte, then dropped.
     bool discardSequence_ = false;
+    // rxvt's $ ending is told from an intermediate byte by the plain number before it.
+    bool onlyDigitsSoFar_ = true;
 
     std::array<std::uint8_t, 4> utf8Bytes_{};
     std::size_t utf8Length_ = 0;

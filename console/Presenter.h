@@ -33,7 +33,9 @@ class Presenter {
     // Forget what the terminal shows: the next frame repaints every cell.
     void invalidate();
 
-    // True when the next frame would write something.
+    // True when the page changed or scrolled since the last frame. The frame
+    // may still find every changed cell already shown; a blink phase change
+    // is the caller's to know.
     bool hasWork() const;
     // Whether any cell of the page blinks, so the caller knows to tick.
     static bool anyCellBlinks(const PageBytes& page);

@@ -301,13 +301,16 @@ TEST_P(PresenterTest, AfterEveryFrameTheTerminalShowsThePage) {
 // ---- Cells the program never wrote, and scrolling -------------------------------
 
 TEST_P(PresenterTest, CellsNeverWrittenKeepWhatTheTerminalShowed) {
-    Screen screen(GetParam());
-    fillWithShellText(screen.terminal());
-    screen.put(4, 1, 'X', 7);
-    screen.put(4, 3, 'Y', 7);
-    screen.show();
-    EXPECT_EQ(screen.terminal().rowText(4), "XhYll 4");
-    EXPECT_EQ(screen.terminal().rowText(3), shellLine(3));
+    // Attribute 0 is also what a cell nobody wrote holds on the page.
+    for (const Attribute attribute : {Attribute{7}, Attribute{0}}) {
+        Screen screen(GetParam());
+        fillWithShellText(screen.terminal());
+        screen.put(4, 1, 'X', attribute);
+        screen.put(4, 3, 'Y', attribute);
+        screen.show();
+        EXPECT_EQ(screen.terminal().rowText(4), "XhYll 4");
+        EXPECT_EQ(screen.terminal().rowText(3), shellLine(3));
+    }
 }
 
 TEST_P(PresenterTest, ScrollMovesTheShellTextAboveTheReport) {

@@ -1,0 +1,319 @@
+#include "tests/e2e/PtyRun.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+namespace morrowg1::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kPollStep{5};
+constexpr std::size_t kReadChunk = 16384;
+constexpr int kExecFailedStatus = 127;
+// ESU, the end of a synchronized update (DEC private mode 2026 reset).
+constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
+
+[[noreturn]] void failWithErrno(const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+int pollMilliseconds(std::chrono::milliseconds timeout) {
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, timeout.count()));
+}
+
+// The environment of a terminal session, and nothing of the test's own.
+std::vector<std::string> childEnvironment(bool trueColour) {
+    std::vector<std::string> environment{"TERM=xterm-256color", "LANG=C.UTF-8",
+                                         "PATH=/usr/bin:/bin"};
+    if (trueColour) {
+        environment.emplace_back("COLORTERM=truecolor");
+    }
+    return environment;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& text : strings) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+std::string describe(const ExitStatus& status) {
+    return status.exited ? "exit status " + std::to_string(status.code)
+                         : "killed by signal " + std::to_string(status.code) + " (" +
+                               strsignal(status.code) + ")";
+}
+
+PtyRun::PtyRun(TerminalEndpoint& terminal, const PtyRunOptions& options) : terminal_(terminal) {
+    winsize size{};
+    size.ws_row = kTerminalRows;
+    size.ws_col = kTerminalColumns;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+        failWithErrno("openpty");
+    }
+    if (tcgetattr(slave_, &modesBefore_) != 0) {
+        failWithErrno("tcgetattr");
+    }
+    // Reads of the master never block the pump; the program's side of the
+    // terminal stays as a real terminal leaves it.
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    startChild(options);
+}
+
+PtyRun::~PtyRun() {
+    if (child_ > 0 && !status_) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    if (slave_ >= 0) {
+        close(slave_);
+    }
+    if (master_ >= 0) {
+        close(master_);
+    }
+}
+
+void PtyRun::startChild(const PtyRunOptions& options) {
+    // Everything the child needs is made before fork: after it, only
+    // async-signal-safe calls.
+    std::vector<std::string> arguments{options.binary.string()};
+    std::vector<std::string> environment = childEnvironment(options.trueColour);
+    std::vector<char*> argv = pointersTo(arguments);
+    std::vector<char*> envp = pointersTo(environment);
+    const std::string directory = options.workingDirectory.string();
+    const std::string inputFile =
+        options.standardInputFile ? options.standardInputFile->string() : std::string();
+    const std::string outputFile =
+        options.standardOutputFile ? options.standardOutputFile->string() : std::string();
+
+    child_ = fork();
+    if (child_ < 0) {
+        failWithErrno("fork");
+    }
+    if (child_ > 0) {
+        return;
+    }
+
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    setsid();
+    // The slave becomes the controlling terminal, so /dev/tty is it too.
+    ioctl(slave_, TIOCSCTTY, 0);
+    int input = slave_;
+    if (!inputFile.empty()) {
+        input = open(inputFile.c_str(), O_RDONLY);
+    }
+    int output = slave_;
+    if (!outputFile.empty()) {
+        output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    if (input < 0 || output < 0) {
+        _exit(kExecFailedStatus);
+    }
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    dup2(slave_, STDERR_FILENO);
+    for (int descriptor : {input, output, slave_, master_}) {
+        if (descriptor > STDERR_FILENO) {
+            close(descriptor);
+        }
+    }
+    if (chdir(directory.c_str()) != 0) {
+        _exit(kExecFailedStatus);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(kExecFailedStatus);
+}
+
+void PtyRun::sendKeys(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(master_, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EIO) {
+            return;  // the program has closed the terminal
+        } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+            failWithErrno("write to pty");
+        } else {
+            pumpOnce(kPollStep);
+        }
+    }
+}
+
+void PtyRun::sendSignal(int signalNumber) {
+    if (child_ > 0 && !status_) {
+        kill(child_, signalNumber);
+    }
+}
+
+void PtyRun::writeToMaster(std::string_view bytes) {
+    // Answers to a program that has ended would go nowhere.
+    if (!bytes.empty() && !status_) {
+        sendKeys(bytes);
+    }
+}
+
+termios PtyRun::currentModes() const {
+    termios modes = modesAfter_;
+    if (slave_ >= 0) {
+        tcgetattr(slave_, &modes);
+    }
+    return modes;
+}
+
+bool PtyRun::readAvailable(std::chrono::milliseconds timeout) {
+    pollfd descriptor{master_, POLLIN, 0};
+    if (poll(&descriptor, 1, pollMilliseconds(timeout)) <= 0) {
+        return true;
+    }
+    std::array<char, kReadChunk> buffer{};
+    const ssize_t count = read(master_, buffer.data(), buffer.size());
+    if (count > 0) {
+        pending_.append(buffer.data(), static_cast<std::size_t>(count));
+        return true;
+    }
+    // EIO: every slave descriptor is closed and all output has been read.
+    return count < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+void PtyRun::feedOnePiece() {
+    // One synchronized update at a time, so that a waiting condition sees
+    // every frame the terminal would show, however the reads were cut.
+    std::size_t end = pending_.find(kEndSynchronizedUpdate, pendingStart_);
+    end = end == std::string::npos ? pending_.size() : end + kEndSynchronizedUpdate.size();
+    const std::string_view piece(pending_.data() + pendingStart_, end - pendingStart_);
+    received_.append(piece);
+    terminal_.feed(piece);
+    pendingStart_ = end;
+    if (pendingStart_ == pending_.size()) {
+        pending_.clear();
+        pendingStart_ = 0;
+    }
+    writeToMaster(terminal_.takeAnswers());
+}
+
+bool PtyRun::pumpOnce(std::chrono::milliseconds timeout) {
+    if (pending_.empty()) {
+        if (drained_ || !readAvailable(timeout)) {
+            return false;
+        }
+        if (pending_.empty()) {
+            return true;
+        }
+    }
+    feedOnePiece();
+    return true;
+}
+
+void PtyRun::reapIfEnded() {
+    if (status_ || child_ <= 0) {
+        return;
+    }
+    int rawStatus = 0;
+    if (wait4(child_, &rawStatus, WNOHANG, &usage_) != child_) {
+        return;
+    }
+    status_ = WIFEXITED(rawStatus) ? ExitStatus{true, WEXITSTATUS(rawStatus)}
+                                   : ExitStatus{false, WTERMSIG(rawStatus)};
+    tcgetattr(slave_, &modesAfter_);
+}
+
+void PtyRun::drainAfterEnd() {
+    if (drained_ || !status_) {
+        return;
+    }
+    // With our own slave descriptor closed, the master reports the end only
+    // after the last byte the program wrote has been read.
+    if (slave_ >= 0) {
+        close(slave_);
+        slave_ = -1;
+    }
+    const auto deadline = Clock::now() + kGenerousDeadline;
+    while (Clock::now() < deadline && pumpOnce(kPollStep)) {
+    }
+    drained_ = true;
+}
+
+bool PtyRun::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+    const auto end = Clock::now() + deadline;
+    while (!condition()) {
+        if (drained_ || Clock::now() >= end) {
+            return false;
+        }
+        pumpOnce(kPollStep);
+        reapIfEnded();
+        if (status_ && !drained_) {
+            // Still feed what is left, chunk by chunk, testing as we go.
+            if (slave_ >= 0) {
+                close(slave_);
+                slave_ = -1;
+            }
+            while (!condition()) {
+                if (!pumpOnce(kPollStep)) {
+                    drained_ = true;
+                    return condition();
+                }
+                if (Clock::now() >= end) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
+void PtyRun::pumpFor(std::chrono::milliseconds duration) {
+    const auto end = Clock::now() + duration;
+    while (Clock::now() < end && !drained_) {
+        pumpOnce(kPollStep);
+        reapIfEnded();
+        drainAfterEnd();
+    }
+}
+
+std::optional<ExitStatus> PtyRun::waitForExit(std::chrono::milliseconds deadline) {
+    const auto end = Clock::now() + deadline;
+    while (!drained_ && Clock::now() < end) {
+        pumpOnce(kPollStep);
+        reapIfEnded();
+        drainAfterEnd();
+    }
+    return status_;
+}
+
+bool sameModes(const termios& before, const termios& after) {
+    return before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag &&
+           before.c_cflag == after.c_cflag && before.c_lflag == after.c_lflag &&
+           std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc) == 0 &&
+           cfgetispeed(&before) == cfgetispeed(&after) &&
+           cfgetospeed(&before) == cfgetospeed(&after);
+}
+
+std::string describeModes(const termios& modes) {
+    std::ostringstream text;
+    text << std::hex << "iflag=" << modes.c_iflag << " oflag=" << modes.c_oflag
+         << " cflag=" << modes.c_cflag << " lflag=" << modes.c_lflag << std::dec
+         << " VMIN=" << static_cast<int>(modes.c_cc[VMIN])
+         << " VTIME=" << static_cast<int>(modes.c_cc[VTIME]);
+    return text.str();
+}
+
+}  // namespace morrowg1::e2e

@@ -1,0 +1,175 @@
+#include "tests/e2e/ScreenReading.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "console/Cp437.h"
+#include "console/Palette.h"
+
+namespace morrowg1::e2e {
+namespace {
+
+using console::ColourIndex;
+using console::kPageColumns;
+using console::kPageRows;
+
+constexpr ColourIndex kDarkGrey = 8;
+constexpr ColourIndex kLightGrey = 7;
+constexpr ColourIndex kBrightWhite = 15;
+constexpr std::size_t kImageHeaderBytes = 7;
+constexpr int kColourCount = 16;
+
+// Code page 437 has three blanks (0, 32, 255); a terminal may show any as
+// a space or a no-break space.
+bool blankGlyph(char32_t glyph) {
+    return glyph == U' ' || glyph == U'\u00A0' || glyph == 0;
+}
+
+bool sameGlyph(char32_t shown, char32_t expected) {
+    return shown == expected || (blankGlyph(shown) && blankGlyph(expected));
+}
+
+void appendUtf8(std::string& text, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        text += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codePoint >> 6));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (codePoint >> 12));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+// The colour each prompt glyph must have when the slot is bright.
+ColourIndex expectedPromptColour(int slot, int brightSlot) {
+    if (slot == brightSlot) {
+        return kBrightWhite;
+    }
+    const bool leftNeighbour = slot == brightSlot - 1;
+    const bool rightNeighbour = slot == brightSlot + 1;
+    return leftNeighbour || rightNeighbour ? kLightGrey : kDarkGrey;
+}
+
+}  // namespace
+
+std::string textAt(const VirtualTerminal& terminal, int row, int column, int length) {
+    std::string text;
+    for (int offset = 0; offset < length && column + offset <= kPageColumns; ++offset) {
+        appendUtf8(text, terminal.glyph(row, column + offset));
+    }
+    return text;
+}
+
+bool cellsBlank(const VirtualTerminal& terminal, int row, int firstColumn, int lastColumn) {
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        if (!blankGlyph(terminal.glyph(row, column))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool rowBlank(const VirtualTerminal& terminal, int row) {
+    return cellsBlank(terminal, row, 1, kPageColumns);
+}
+
+bool screenBlank(const VirtualTerminal& terminal) {
+    for (int row = 1; row <= kPageRows; ++row) {
+        if (!rowBlank(terminal, row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<ColourIndex> pcForeground(const console::TerminalCell& cell, ColourNaming naming) {
+    for (int colour = 0; colour < kColourCount; ++colour) {
+        const auto pc = static_cast<ColourIndex>(colour);
+        const bool matches =
+            naming == ColourNaming::Standard16
+                ? cell.foregroundIndex == console::ansiColourOf(pc)
+                : !cell.foregroundIndex && cell.foreground == console::paletteRgb(pc);
+        if (matches) {
+            return pc;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> promptHighlight(const VirtualTerminal& terminal, ColourNaming naming) {
+    if (textAt(terminal, kPromptRow, 1, static_cast<int>(kPromptText.size())) != kPromptText) {
+        return std::nullopt;
+    }
+    std::optional<int> brightSlot;
+    for (int slot = 1; slot <= static_cast<int>(kPromptText.size()); ++slot) {
+        if (pcForeground(terminal.cell(kPromptRow, slot), naming) == kBrightWhite) {
+            if (brightSlot) {
+                return std::nullopt;
+            }
+            brightSlot = slot;
+        }
+    }
+    if (!brightSlot || *brightSlot == 24) {
+        return std::nullopt;
+    }
+    for (int slot = 1; slot <= static_cast<int>(kPromptText.size()); ++slot) {
+        if (pcForeground(terminal.cell(kPromptRow, slot), naming) !=
+            expectedPromptColour(slot, *brightSlot)) {
+            return std::nullopt;
+        }
+    }
+    return brightSlot;
+}
+
+console::PageBytes loadPicture(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(stream)),
+                            std::istreambuf_iterator<char>());
+    console::PageBytes page{};
+    if (bytes.size() < kImageHeaderBytes + page.size()) {
+        throw std::runtime_error("not a full-page screen image: " + file.string());
+    }
+    for (std::size_t index = 0; index < page.size(); ++index) {
+        page[index] = static_cast<std::uint8_t>(bytes[kImageHeaderBytes + index]);
+    }
+    return page;
+}
+
+bool rowShowsPicture(const VirtualTerminal& terminal, const console::PageBytes& picture, int row,
+                     int firstColumn, int lastColumn) {
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        const auto code = picture[console::cellOffset(row, column)];
+        if (!sameGlyph(terminal.glyph(row, column), console::cp437ToUnicode(code))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int firstRowNotShowing(const VirtualTerminal& terminal, const console::PageBytes& picture,
+                       int firstRow, int lastRow) {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (!rowShowsPicture(terminal, picture, row)) {
+            return row;
+        }
+    }
+    return 0;
+}
+
+std::string screenDump(const VirtualTerminal& terminal) {
+    std::string dump;
+    for (int row = 1; row <= kPageRows; ++row) {
+        std::string number = std::to_string(row);
+        dump += std::string(3 - number.size(), ' ') + number + "|" + terminal.rowText(row) + "\n";
+    }
+    const auto cursor = terminal.cursor();
+    dump += "cursor " + std::to_string(cursor.row) + "," + std::to_string(cursor.column) +
+            (terminal.cursorVisible() ? " visible" : " hidden") + "\n";
+    return dump;
+}
+
+}  // namespace morrowg1::e2e

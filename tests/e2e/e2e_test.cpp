@@ -1,0 +1,632 @@
+// The real program in a real pseudo-terminal, read back through a terminal
+// emulator: what a person at an 80 x 25 terminal would see and get back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/EmulatedScreen.h"
+#include "tests/e2e/PtyRun.h"
+#include "tests/e2e/ScreenReading.h"
+
+namespace morrowg1::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using console::ColourIndex;
+
+const std::filesystem::path kBuildDirectory = MORROWG1_BUILD_DIR;
+const std::filesystem::path kBinary = MORROWG1_BINARY;
+
+// A shell prompt on row 5 with the cursor behind it, as the program finds
+// the terminal; its cursor query is answered with (5, 14).
+constexpr std::string_view kShellScreen = "\x1b[2J\x1b[5;1Huser@host:~$ ";
+
+constexpr int kStoryRow = 12;
+constexpr int kStoryColumn = 28;
+constexpr std::array<std::string_view, 12> kStoryPage1 = {
+    "   Welcome, welcome. I see", "we've got some new ones",    "today. Good. You should",
+    "consider youselves very",    "lucky to have this",         "opportunity. Let yourself",
+    "be swept into a strange",    "land, filled with mystical", "beasts and magical",
+    "creatures. A land where",    "demons rule and where evil", "lurks behind every shadow."};
+constexpr std::array<std::string_view, 10> kStoryPage2 = {
+    "None are safe here in this", "land. Many a better man",
+    "than you have entered and",  "very few came back to tell",
+    "the tale. A very strange",   "place indeed yes...Prepare",
+    "yourselves for a true",      "challenge, prepare",
+    "yourselves to enter the",    "Morrowgloom."};
+constexpr std::string_view kCredits1 = "ANSi by Quelt, coded and composed by Brennock.";
+constexpr std::string_view kCredits2 = "This has been a HeXu production (7/1/93)";
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+const std::regex kFileNotFoundReport(
+    "File not found in module MORROWG1 at address [0-9A-F]{4}:[0-9A-F]{4}");
+
+constexpr ColourIndex kDarkGrey = 8;
+constexpr ColourIndex kBrightWhite = 15;
+
+// Box the text-box wipe clears.
+constexpr int kBoxTop = 12;
+constexpr int kBoxBottom = 23;
+constexpr int kBoxLeft = 26;
+constexpr int kBoxRight = 56;
+
+std::filesystem::path picturePath(int number) {
+    return kBuildDirectory / ("zor" + std::to_string(number) + ".bin");
+}
+
+class TemporaryDirectory {
+  public:
+    TemporaryDirectory() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("morrowg1-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(path_);
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct SessionOptions {
+    ColourNaming naming = ColourNaming::Standard16;
+    std::filesystem::path workingDirectory = kBuildDirectory;
+    std::optional<std::filesystem::path> standardInputFile = std::nullopt;
+    std::optional<std::filesystem::path> standardOutputFile = std::nullopt;
+};
+
+// One run of the program on a terminal that shows a shell prompt first.
+class Session {
+  public:
+    explicit Session(const SessionOptions& options = {}) : naming_(options.naming) {
+        screen_.feed(kShellScreen);
+        PtyRunOptions runOptions;
+        runOptions.binary = kBinary;
+        runOptions.workingDirectory = options.workingDirectory;
+        runOptions.trueColour = options.naming == ColourNaming::TrueColour;
+        runOptions.standardInputFile = options.standardInputFile;
+        runOptions.standardOutputFile = options.standardOutputFile;
+        run_ = std::make_unique<PtyRun>(screen_, runOptions);
+    }
+
+    const VirtualTerminal& terminal() const { return screen_.terminal(); }
+    PtyRun& run() { return *run_; }
+    ColourNaming naming() const { return naming_; }
+
+    bool waitFor(const std::function<bool(const VirtualTerminal&)>& condition,
+                 std::chrono::milliseconds deadline = kGenerousDeadline) {
+        return run_->waitUntil([&] { return condition(terminal()); }, deadline);
+    }
+    std::optional<int> highlight() const { return promptHighlight(terminal(), naming_); }
+    bool waitForShimmer() {
+        return waitFor([&](const VirtualTerminal&) { return highlight().has_value(); });
+    }
+    std::string dump() const { return screenDump(terminal()); }
+
+  private:
+    ColourNaming naming_;
+    EmulatedScreen screen_;
+    std::unique_ptr<PtyRun> run_;
+};
+
+template <std::size_t lineCount>
+bool showsStoryPage(const VirtualTerminal& terminal,
+                    const std::array<std::string_view, lineCount>& page) {
+    for (std::size_t line = 0; line < lineCount; ++line) {
+        const int row = kStoryRow + static_cast<int>(line);
+        if (textAt(terminal, row, kStoryColumn, static_cast<int>(page[line].size())) !=
+            page[line]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <std::size_t lineCount>
+std::set<int> storyColours(const VirtualTerminal& terminal,
+                           const std::array<std::string_view, lineCount>& page,
+                           ColourNaming naming) {
+    std::set<int> colours;
+    for (std::size_t line = 0; line < lineCount; ++line) {
+        const int row = kStoryRow + static_cast<int>(line);
+        for (std::size_t offset = 0; offset < page[line].size(); ++offset) {
+            if (page[line][offset] != ' ') {
+                const auto colour = pcForeground(
+                    terminal.cell(row, kStoryColumn + static_cast<int>(offset)), naming);
+                colours.insert(colour ? *colour : -1);
+            }
+        }
+    }
+    return colours;
+}
+
+std::set<int> textColours(const VirtualTerminal& terminal, int row, std::string_view text,
+                          ColourNaming naming) {
+    std::set<int> colours;
+    for (std::size_t offset = 0; offset < text.size(); ++offset) {
+        if (text[offset] != ' ') {
+            const auto colour =
+                pcForeground(terminal.cell(row, 1 + static_cast<int>(offset)), naming);
+            colours.insert(colour ? *colour : -1);
+        }
+    }
+    return colours;
+}
+
+bool showsCredits(const VirtualTerminal& terminal) {
+    return textAt(terminal, 1, 1, static_cast<int>(kCredits1.size())) == kCredits1 &&
+           textAt(terminal, 3, 1, static_cast<int>(kCredits2.size())) == kCredits2;
+}
+
+bool showsPicture(const VirtualTerminal& terminal, const console::PageBytes& picture, int lastRow) {
+    return firstRowNotShowing(terminal, picture, 1, lastRow) == 0;
+}
+
+bool nonCanonical(const termios& modes) {
+    return (modes.c_lflag & ICANON) == 0;
+}
+
+void expectModesRestored(const PtyRun& run) {
+    EXPECT_TRUE(sameModes(run.modesBefore(), run.modesAfter()))
+        << "before: " << describeModes(run.modesBefore())
+        << "\nafter:  " << describeModes(run.modesAfter());
+}
+
+std::filesystem::path writeInputFile(const TemporaryDirectory& directory, std::string_view bytes) {
+    const auto path = directory.path() / "keys";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream content;
+    content << stream.rdbuf();
+    return content.str();
+}
+
+std::string escaped(std::string_view bytes) {
+    std::string text;
+    for (const char byte : bytes) {
+        if (byte == '\r') {
+            text += "\\r";
+        } else if (byte == '\n') {
+            text += "\\n";
+        } else {
+            text += byte;
+        }
+    }
+    return text;
+}
+
+class PreconditionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int number = 1; number <= 3; ++number) {
+            ASSERT_TRUE(std::filesystem::exists(picturePath(number))) << picturePath(number);
+        }
+        ASSERT_TRUE(std::filesystem::exists(kBinary)) << kBinary;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The shimmer: glyphs, colours, and the sweep as the terminal receives it.
+
+std::string namingName(const ::testing::TestParamInfo<ColourNaming>& info) {
+    return info.param == ColourNaming::Standard16 ? "Standard16" : "TrueColour";
+}
+
+class ShimmerTest : public PreconditionsTest, public ::testing::WithParamInterface<ColourNaming> {};
+
+// The bright glyph runs 1..23, 25, 23..1 and round again.
+int nextInSweep(int slot, bool& rightwards) {
+    if (rightwards) {
+        if (slot == 25) {
+            rightwards = false;
+            return 23;
+        }
+        return slot == 23 ? 25 : slot + 1;
+    }
+    if (slot == 1) {
+        rightwards = true;
+        return 2;
+    }
+    return slot == 25 ? 23 : slot - 1;
+}
+
+TEST_P(ShimmerTest, HighlightSweepsAlongThePromptOnRow23) {
+    Session session({.naming = GetParam()});
+    std::vector<int> seen;
+    bool cursorShownDuringShimmer = false;
+    // A whole cycle out and back, sampled after every update the terminal gets.
+    const bool sweptOutAndBack = session.waitFor([&](const VirtualTerminal& terminal) {
+        const auto slot = session.highlight();
+        if (slot && (seen.empty() || seen.back() != *slot)) {
+            seen.push_back(*slot);
+            cursorShownDuringShimmer = cursorShownDuringShimmer || terminal.cursorVisible();
+        }
+        const bool reachedRightEnd = std::find(seen.begin(), seen.end(), 25) != seen.end();
+        return reachedRightEnd && !seen.empty() && seen.back() <= 3;
+    });
+    ASSERT_TRUE(sweptOutAndBack) << "highlights seen: " << ::testing::PrintToString(seen) << "\n"
+                                 << session.dump();
+    EXPECT_FALSE(cursorShownDuringShimmer);
+    EXPECT_EQ(seen.front(), 1) << "the first frame has glyph 1 bright";
+    // Each frame reaches the terminal whole, so every step of the sweep is seen.
+    bool rightwards = true;
+    for (std::size_t index = 1; index < seen.size(); ++index) {
+        EXPECT_EQ(seen[index], nextInSweep(seen[index - 1], rightwards))
+            << "after " << seen[index - 1] << " in " << ::testing::PrintToString(seen);
+        rightwards = seen[index] > seen[index - 1];
+    }
+    // The picture's own rows stay as loaded.
+    const auto zor1 = loadPicture(picturePath(1));
+    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor1, 1, 22), 0) << session.dump();
+    EXPECT_TRUE(rowShowsPicture(session.terminal(), zor1, kPromptRow, 26, 80)) << session.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourNamings, ShimmerTest,
+                         ::testing::Values(ColourNaming::Standard16, ColourNaming::TrueColour),
+                         namingName);
+
+// ---------------------------------------------------------------------------
+// Keys as terminals send them: each ends the shimmer as one key.
+
+using ScreenGlyphs = std::vector<char32_t>;
+
+ScreenGlyphs glyphsOf(const VirtualTerminal& terminal) {
+    ScreenGlyphs glyphs;
+    for (int row = 1; row <= kTerminalRows; ++row) {
+        for (int column = 1; column <= kTerminalColumns; ++column) {
+            glyphs.push_back(terminal.glyph(row, column));
+        }
+    }
+    return glyphs;
+}
+
+// A wipe seen half done: of the cells that showed something before it, the
+// first ones are blank and the later ones still show what they showed.
+bool partlyWipedInOrder(const ScreenGlyphs& before, const VirtualTerminal& terminal) {
+    const ScreenGlyphs now = glyphsOf(terminal);
+    bool sawWiped = false;
+    bool sawKept = false;
+    for (std::size_t cell = 0; cell < now.size(); ++cell) {
+        if (before[cell] == U' ') {
+            continue;
+        }
+        if (now[cell] == U' ') {
+            if (sawKept) {
+                return false;
+            }
+            sawWiped = true;
+        } else if (now[cell] == before[cell]) {
+            sawKept = true;
+        } else {
+            return false;
+        }
+    }
+    return sawWiped && sawKept;
+}
+
+struct KeyCase {
+    const char* name;
+    std::string_view bytes;
+};
+
+std::string keyCaseName(const ::testing::TestParamInfo<KeyCase>& info) {
+    return info.param.name;
+}
+
+class KeyTest : public PreconditionsTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, EndsTheShimmerAsOneKeyAndTheIntroGoesOn) {
+    Session session;
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    const auto beforeWipe = glyphsOf(session.terminal());
+    session.run().sendKeys(GetParam().bytes);
+    bool sawWipeUnderway = false;
+    const bool pageShown = session.waitFor([&](const VirtualTerminal& terminal) {
+        sawWipeUnderway = sawWipeUnderway || partlyWipedInOrder(beforeWipe, terminal);
+        return showsStoryPage(terminal, kStoryPage1);
+    });
+    ASSERT_TRUE(pageShown) << session.dump();
+    EXPECT_TRUE(sawWipeUnderway);
+    EXPECT_TRUE(session.run().running());
+    // A sequence split into several keys would go on to end the next wait.
+    session.run().pumpFor(300ms);
+    EXPECT_TRUE(showsStoryPage(session.terminal(), kStoryPage1)) << session.dump();
+    EXPECT_TRUE(session.run().running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
+                         ::testing::Values(KeyCase{"CtrlC", "\x03"}, KeyCase{"Letter", "a"},
+                                           KeyCase{"Enter", "\r"}, KeyCase{"F1", "\x1bOP"},
+                                           KeyCase{"Up", "\x1b[A"}, KeyCase{"F5", "\x1b[15~"},
+                                           KeyCase{"CtrlRight", "\x1b[1;5C"}),
+                         keyCaseName);
+
+TEST_F(PreconditionsTest, DecodedKeysEndTheWaitsToo) {
+    Session session;
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    session.run().sendKeys("x");
+    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& t) {
+        return showsStoryPage(t, kStoryPage1);
+    })) << session.dump();
+    session.run().sendKeys("\x1b[A");  // Up
+    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& t) {
+        return showsStoryPage(t, kStoryPage2);
+    })) << session.dump();
+    session.run().sendKeys("\x1bOP");  // F1
+    const auto zor3 = loadPicture(picturePath(3));
+    ASSERT_TRUE(session.waitFor([&](const VirtualTerminal& t) {
+        return showsPicture(t, zor3, 25);
+    })) << session.dump();
+}
+
+// ---------------------------------------------------------------------------
+// The whole intro, and what the terminal is left with.
+
+class WholeIntroTest : public PreconditionsTest,
+                       public ::testing::WithParamInterface<ColourNaming> {};
+
+TEST_P(WholeIntroTest, RunsToTheCreditsAndHandsTheTerminalBack) {
+    Session session({.naming = GetParam()});
+    const auto zor2 = loadPicture(picturePath(2));
+    const auto zor3 = loadPicture(picturePath(3));
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    EXPECT_FALSE(session.terminal().cursorVisible());
+    session.run().sendKeys(" ");
+
+    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& t) {
+        return showsStoryPage(t, kStoryPage1);
+    })) << session.dump();
+    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor2, 1, kStoryRow - 1), 0) << session.dump();
+    const auto colours = storyColours(session.terminal(), kStoryPage1, session.naming());
+    ASSERT_EQ(colours.size(), 1u) << "story page 1 is drawn in one colour";
+    const int textColour = *colours.begin();
+    EXPECT_TRUE(textColour == kDarkGrey || textColour == kBrightWhite) << textColour;
+    session.run().sendKeys(" ");
+
+    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& t) {
+        return showsStoryPage(t, kStoryPage2);
+    })) << session.dump();
+    EXPECT_EQ(storyColours(session.terminal(), kStoryPage2, session.naming()),
+              std::set{textColour});
+    // The box wipe cleared what page 1 had below page 2; the picture around it stays.
+    EXPECT_TRUE(cellsBlank(session.terminal(), 22, kBoxLeft, kBoxRight)) << session.dump();
+    EXPECT_TRUE(cellsBlank(session.terminal(), 23, kBoxLeft, kBoxRight)) << session.dump();
+    for (int row = kBoxTop; row <= kBoxBottom; ++row) {
+        EXPECT_TRUE(rowShowsPicture(session.terminal(), zor2, row, 1, kBoxLeft - 1)) << row;
+        EXPECT_TRUE(rowShowsPicture(session.terminal(), zor2, row, kBoxRight + 1, 80)) << row;
+    }
+    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor2, 1, kBoxTop - 1), 0) << session.dump();
+    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor2, kBoxBottom + 1, 25), 0)
+        << session.dump();
+    session.run().sendKeys(" ");
+
+    ASSERT_TRUE(session.waitFor([&](const VirtualTerminal& t) {
+        return showsPicture(t, zor3, 25);
+    })) << session.dump();
+    session.run().sendKeys(" ");
+
+    ASSERT_TRUE(session.waitFor([&](const VirtualTerminal& t) {
+        return showsCredits(t) && session.highlight().has_value();
+    })) << session.dump();
+    EXPECT_EQ(textColours(session.terminal(), 1, kCredits1, session.naming()),
+              std::set{textColour});
+    EXPECT_EQ(textColours(session.terminal(), 3, kCredits2, session.naming()),
+              std::set{textColour});
+    for (const int row : {2, 4, 5, 24, 25}) {
+        EXPECT_TRUE(rowBlank(session.terminal(), row)) << row << "\n" << session.dump();
+    }
+    session.run().sendKeys(" ");
+
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_TRUE(showsCredits(session.terminal())) << session.dump();
+    EXPECT_TRUE(session.highlight().has_value()) << "the last frame stays\n" << session.dump();
+    EXPECT_TRUE(rowBlank(session.terminal(), 25)) << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourNamings, WholeIntroTest,
+                         ::testing::Values(ColourNaming::Standard16, ColourNaming::TrueColour),
+                         namingName);
+
+TEST_F(PreconditionsTest, TerminationSignalInTheShimmerHandsTheTerminalBack) {
+    Session session;
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    session.run().sendSignal(SIGTERM);
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(!status->exited && status->code == SIGTERM) << describe(*status);
+    EXPECT_TRUE(session.terminal().cursorVisible()) << session.dump();
+    expectModesRestored(session.run());
+}
+
+// ---------------------------------------------------------------------------
+// Redirected standard input: one byte per poll, its end ends the program.
+
+TEST_F(PreconditionsTest, EmptyInputEndsAtTheFirstPollWithoutAPromptFrame) {
+    TemporaryDirectory directory;
+    Session session({.standardInputFile = writeInputFile(directory, "")});
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_NE(textAt(session.terminal(), kPromptRow, 1, 25), kPromptText) << session.dump();
+    const bool shellUntouched = session.terminal().rowText(5) == "user@host:~$";
+    EXPECT_TRUE(shellUntouched || showsPicture(session.terminal(), loadPicture(picturePath(1)), 25))
+        << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+struct InputCase {
+    int byteCount;
+    const char* stage;
+    std::function<bool(const VirtualTerminal&)> showsStage;
+};
+
+class InputFileTest : public PreconditionsTest, public ::testing::WithParamInterface<InputCase> {};
+
+bool showsStoryOverZor2(const VirtualTerminal& terminal, int pageNumber) {
+    const auto zor2 = loadPicture(picturePath(2));
+    const bool page = pageNumber == 1 ? showsStoryPage(terminal, kStoryPage1)
+                                      : showsStoryPage(terminal, kStoryPage2) &&
+                                            cellsBlank(terminal, 22, kBoxLeft, kBoxRight) &&
+                                            cellsBlank(terminal, 23, kBoxLeft, kBoxRight);
+    // The first shimmer took its key at its first poll: colour 8 left set.
+    const auto colours = pageNumber == 1
+                             ? storyColours(terminal, kStoryPage1, ColourNaming::Standard16)
+                             : storyColours(terminal, kStoryPage2, ColourNaming::Standard16);
+    return page && colours == std::set<int>{kDarkGrey} &&
+           firstRowNotShowing(terminal, zor2, 1, kStoryRow - 1) == 0 &&
+           rowShowsPicture(terminal, zor2, 24);
+}
+
+bool showsCreditsWithPrompt(const VirtualTerminal& terminal, std::optional<int> highlight) {
+    return showsCredits(terminal) &&
+           textColours(terminal, 1, kCredits1, ColourNaming::Standard16) ==
+               std::set<int>{kDarkGrey} &&
+           promptHighlight(terminal, ColourNaming::Standard16) == highlight &&
+           (highlight || rowBlank(terminal, kPromptRow));
+}
+
+bool showsStoryPage1OverZor2(const VirtualTerminal& terminal) {
+    return showsStoryOverZor2(terminal, 1);
+}
+bool showsStoryPage2OverZor2(const VirtualTerminal& terminal) {
+    return showsStoryOverZor2(terminal, 2);
+}
+bool showsZor3(const VirtualTerminal& terminal) {
+    return showsPicture(terminal, loadPicture(picturePath(3)), 24);
+}
+bool showsCreditsWithoutPrompt(const VirtualTerminal& terminal) {
+    return showsCreditsWithPrompt(terminal, std::nullopt);
+}
+bool showsCreditsWithSecondFrame(const VirtualTerminal& terminal) {
+    return showsCreditsWithPrompt(terminal, 2);
+}
+std::string inputCaseName(const ::testing::TestParamInfo<InputCase>& info) {
+    return std::to_string(info.param.byteCount) + "Bytes";
+}
+
+TEST_P(InputFileTest, EachByteIsOnePollAndTheEndOfInputEndsTheProgram) {
+    TemporaryDirectory directory;
+    const std::string keys = std::string("abcdef").substr(0, GetParam().byteCount);
+    Session session({.standardInputFile = writeInputFile(directory, keys)});
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_TRUE(GetParam().showsStage(session.terminal()))
+        << "expected " << GetParam().stage << "\n"
+        << session.dump();
+    EXPECT_TRUE(rowBlank(session.terminal(), 25)) << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByteCounts, InputFileTest,
+    ::testing::Values(InputCase{1, "story page 1 (its wait found the end)",
+                                showsStoryPage1OverZor2},
+                      InputCase{2, "story page 2 after the box wipe", showsStoryPage2OverZor2},
+                      InputCase{3, "zor3", showsZor3},
+                      InputCase{4, "the credits; the second shimmer's first poll found the end",
+                                showsCreditsWithoutPrompt},
+                      InputCase{5, "the credits and the second shimmer's one frame, glyph 2 bright",
+                                showsCreditsWithSecondFrame},
+                      InputCase{6, "the same as five: the sixth byte is never read",
+                                showsCreditsWithSecondFrame}),
+    inputCaseName);
+
+// ---------------------------------------------------------------------------
+// A picture that cannot be loaded.
+
+constexpr int kKeyAttempts = 30;
+constexpr std::chrono::milliseconds kKeyRepeatInterval{300};
+
+class MissingPictureTest : public PreconditionsTest {
+  protected:
+    void SetUp() override {
+        PreconditionsTest::SetUp();
+        std::filesystem::copy_file(picturePath(1), directory_.path() / "zor1.bin");
+        std::filesystem::copy_file(picturePath(3), directory_.path() / "zor3.bin");
+    }
+    TemporaryDirectory directory_;
+};
+
+bool rowMatches(const VirtualTerminal& terminal, int row, const std::regex& pattern) {
+    return std::regex_match(terminal.rowText(row), pattern);
+}
+
+TEST_F(MissingPictureTest, OnTheConsoleTheReportWaitsForAKey) {
+    Session session({.workingDirectory = directory_.path()});
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    session.run().sendKeys("x");
+    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& t) {
+        return rowMatches(t, 23, kFileNotFoundReport) && rowBlank(t, 24) &&
+               t.rowText(25) == kHitAnyKey;
+    })) << session.dump();
+    for (int row = 1; row <= 22; ++row) {
+        EXPECT_TRUE(rowBlank(session.terminal(), row)) << "the wipe left the screen blank\n"
+                                                       << session.dump();
+    }
+    EXPECT_TRUE(session.run().running());
+    // Keys typed during the short pause before the wait are discarded, so a
+    // person would press again: one key at a time until the program ends.
+    for (int attempt = 0; attempt < kKeyAttempts && session.run().running(); ++attempt) {
+        session.run().sendKeys("x");
+        session.run().waitUntil([&] { return !session.run().running(); }, kKeyRepeatInterval);
+    }
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
+    EXPECT_TRUE(rowMatches(session.terminal(), 22, kFileNotFoundReport)) << session.dump();
+    EXPECT_EQ(session.terminal().rowText(24), kHitAnyKey) << session.dump();
+    EXPECT_TRUE(rowBlank(session.terminal(), 23)) << session.dump();
+    EXPECT_TRUE(rowBlank(session.terminal(), 25)) << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+TEST_F(MissingPictureTest, WithOutputRedirectedTheReportGoesToTheFileWithoutAWait) {
+    const auto outputFile = directory_.path() / "output";
+    Session session({.workingDirectory = directory_.path(), .standardOutputFile = outputFile});
+    // Keys come from the terminal once the program reads it key by key.
+    ASSERT_TRUE(session.run().waitUntil([&] { return nonCanonical(session.run().currentModes()); }))
+        << session.dump();
+    session.run().sendKeys("x");
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
+    const std::string output = readFile(outputFile);
+    EXPECT_TRUE(
+        std::regex_match(output, std::regex("\r\nFile not found in module MORROWG1 at address "
+                                            "[0-9A-F]{4}:[0-9A-F]{4}\r\n")))
+        << escaped(output);
+    EXPECT_EQ(session.run().received().find(kHitAnyKey), std::string::npos);
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+}  // namespace
+}  // namespace morrowg1::e2e

@@ -389,11 +389,14 @@ TEST_P(PresenterTest, CursorStaysWhereTheProgramFoundItUntilHidden) {
     EXPECT_EQ(screen.terminal().glyph(2, 1), U'x');
 }
 
-TEST_P(PresenterTest, FirstFrameWithoutCursorHidesIt) {
+TEST_P(PresenterTest, FirstFrameHidesTheCursorAndTurnsAutowrapOff) {
     Screen screen(GetParam());
     screen.put(1, 1, 'a', 7);
     screen.show();
     EXPECT_FALSE(screen.terminal().cursorVisible());
+    screen.feed("\x1b[5;80Hxy");
+    EXPECT_EQ(screen.terminal().glyph(5, 80), U'y');
+    EXPECT_EQ(screen.terminal().rowText(6), "");
 }
 
 TEST_P(PresenterTest, HandBackShowsTheCursorAndWrapsAgain) {

@@ -270,6 +270,26 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"BothRedirectedNoTerminal", false, false, false, false}),
     [](const testing::TestParamInfo<StreamCase>& parameter) { return parameter.param.name; });
 
+TEST(PlatformStreamsOnTwoTerminals, KeysFromOneDisplayOnTheOtherBothRaw) {
+    const PseudoTerminal keyboard = openPseudoTerminal();
+    const PseudoTerminal display = openPseudoTerminal();
+    const termios keyboardFound = modesOf(keyboard.slave.get());
+    const termios displayFound = modesOf(display.slave.get());
+    {
+        PosixPlatform platform({keyboard.slave.get(), display.slave.get(), nullptr, nullptr});
+        const ConsoleSetup setup = platform.setup();
+        EXPECT_EQ(modesOf(keyboard.slave.get()).c_lflag & ICANON, 0u);
+        EXPECT_EQ(modesOf(display.slave.get()).c_lflag & ICANON, 0u);
+        writeAllTo(keyboard.master.get(), "\x03");
+        EXPECT_EQ(readBytes(setup.keyInput, 1), "\x03");
+        setup.display->write("shown");
+    }
+    EXPECT_EQ(differenceBetween(keyboardFound, modesOf(keyboard.slave.get())), "");
+    EXPECT_EQ(differenceBetween(displayFound, modesOf(display.slave.get())), "");
+    EXPECT_EQ(readMasterUntilMarker(display).substr(0, 5), "shown");
+    EXPECT_EQ(readMasterUntilMarker(keyboard), "");
+}
+
 struct ColourCase {
     const char* value;
     ColourMode expected;

@@ -246,7 +246,7 @@ class Console::Impl final : public PageListener {
         const TimePoint until = setup_.clock.now() + kErrorPromptPause;
         while (setup_.clock.now() < until) {
             present();
-            setup_.clock.sleepUntil(std::min(until, nextPresentAt_));
+            setup_.clock.sleepUntil(presenter_ ? std::min(until, nextPresentAt_) : until);
         }
     }
 

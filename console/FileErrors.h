@@ -1,19 +1,13 @@
-// The error numbers a failed image file access is reported with, and the one
-// place where the platform's error codes are mapped onto them.
+// The one place where the platform's error codes become the error numbers
+// that a failed image file access is reported with.
 #pragma once
+
+#include "console/ErrorTexts.h"
 
 namespace morrowg1::console {
 
+// No failure: the step went through.
 inline constexpr int kNoFileError = 0;
-inline constexpr int kOutOfMemory = 7;
-inline constexpr int kFileNotFound = 53;
-inline constexpr int kBadFileMode = 54;
-inline constexpr int kDeviceIoError = 57;
-inline constexpr int kPermissionDenied = 70;
-inline constexpr int kDiskNotReady = 71;
-inline constexpr int kDiskMediaError = 72;
-inline constexpr int kPathFileAccessError = 75;
-inline constexpr int kPathNotFound = 76;
 
 // The open, or the fstat and fcntl calls that finish it. ENOENT alone does
 // not say whether the file or a directory above it is missing; the caller

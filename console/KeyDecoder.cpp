@@ -52,6 +52,12 @@ KeyString escapeKey() {
     return characterKey(kEscape);
 }
 
+// ESC O and ESC P may start a sequence, so they become Alt+O and Alt+P only
+// once it is clear that none follows.
+KeyString altLetterKey(std::uint8_t letter) {
+    return extendedKey(*altCharacterScanCode(letter));
+}
+
 // ---- Parameters: "n;m" as numbers ----
 
 struct Parameters {
@@ -354,13 +360,13 @@ void KeyDecoder::flush(std::vector<KeyString>& keys) {
             releaseEscapePrefix(keys);
             // ESC O alone is Alt+O, not the start of an SS3 sequence.
             if (parameterLength_ == 0 && !discardSequence_) {
-                emitKey(extendedKey(*altCharacterScanCode(kSs3Introducer)), keys);
+                keys.push_back(altLetterKey(kSs3Introducer));
             }
             break;
         case State::StringIntroducer:
             releaseEscapePrefix(keys);
             if (stringIntroducer_ == kDcsIntroducer) {
-                emitKey(extendedKey(*altCharacterScanCode(kDcsIntroducer)), keys);
+                keys.push_back(altLetterKey(kDcsIntroducer));
             }
             break;
         case State::Csi:
@@ -532,7 +538,7 @@ void KeyDecoder::stepSs3(std::uint8_t byte, std::vector<KeyString>& keys) {
     } else if (parameterLength_ == 0 && !discardSequence_) {
         // Nothing can follow ESC O here, so it was Alt+O.
         releaseEscapePrefix(keys);
-        emitKey(extendedKey(*altCharacterScanCode(kSs3Introducer)), keys);
+        keys.push_back(altLetterKey(kSs3Introducer));
         state_ = State::Ground;
         step(byte, keys);
     } else {
@@ -549,7 +555,7 @@ void KeyDecoder::stepStringIntroducer(std::uint8_t byte, std::vector<KeyString>&
         return;
     }
     if (stringIntroducer_ == kDcsIntroducer) {
-        emitKey(extendedKey(*altCharacterScanCode(kDcsIntroducer)), keys);
+        keys.push_back(altLetterKey(kDcsIntroducer));
     }
     state_ = State::Ground;
     step(byte, keys);

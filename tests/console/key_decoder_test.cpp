@@ -226,6 +226,7 @@ TEST(KeyDecoderTest, LinuxConsoleKeys) {
         {"F3", csi("[C"), {ext(61)}},
         {"F4", csi("[D"), {ext(62)}},
         {"F5", csi("[E"), {ext(63)}},
+        {"Esc-prefixed F1 is Alt+F1", kEsc + csi("[A"), {ext(104)}},
         {"unknown letter after CSI [", csi("[F") + "x", {ch('x')}},
         {"CSI [ cut by a key", csi("[") + "\x03", {ch(3)}},
         {"Shift+F3", csi("25~"), {ext(86)}},

@@ -75,6 +75,7 @@ class PtyRun {
     std::optional<ExitStatus> waitForExit(std::chrono::milliseconds deadline = kGenerousDeadline);
 
     bool running() const { return !status_.has_value(); }
+    pid_t pid() const { return child_; }
     // The modes of the terminal before the start and after the end.
     const termios& modesBefore() const { return modesBefore_; }
     const termios& modesAfter() const { return modesAfter_; }

@@ -160,6 +160,42 @@ int firstRowNotShowing(const VirtualTerminal& terminal, const console::PageBytes
     return 0;
 }
 
+ScreenGlyphs glyphsOf(const VirtualTerminal& terminal) {
+    ScreenGlyphs glyphs;
+    for (int row = 1; row <= kPageRows; ++row) {
+        for (int column = 1; column <= kPageColumns; ++column) {
+            glyphs.push_back(terminal.glyph(row, column));
+        }
+    }
+    return glyphs;
+}
+
+bool partlyWipedInOrder(const ScreenGlyphs& before, const VirtualTerminal& terminal,
+                        const CellArea& area) {
+    bool sawWiped = false;
+    bool sawKept = false;
+    for (int row = area.top; row <= area.bottom; ++row) {
+        for (int column = area.left; column <= area.right; ++column) {
+            const char32_t was = before[console::cellIndex(row, column)];
+            const char32_t now = terminal.glyph(row, column);
+            if (blankGlyph(was)) {
+                continue;
+            }
+            if (blankGlyph(now)) {
+                if (sawKept) {
+                    return false;
+                }
+                sawWiped = true;
+            } else if (now == was) {
+                sawKept = true;
+            } else {
+                return false;
+            }
+        }
+    }
+    return sawWiped && sawKept;
+}
+
 std::string screenDump(const VirtualTerminal& terminal) {
     std::string dump;
     for (int row = 1; row <= kPageRows; ++row) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/PageLayout.h"
 #include "tests/support/VirtualTerminal.h"
@@ -45,6 +46,26 @@ bool rowShowsPicture(const VirtualTerminal& terminal, const console::PageBytes& 
 // The first row (from 1) whose glyphs differ from the picture, or 0.
 int firstRowNotShowing(const VirtualTerminal& terminal, const console::PageBytes& picture,
                        int firstRow, int lastRow);
+
+// The glyphs of every cell, row by row, to compare later screens with.
+using ScreenGlyphs = std::vector<char32_t>;
+ScreenGlyphs glyphsOf(const VirtualTerminal& terminal);
+
+// A rectangle of cells, rows and columns from 1, both ends included.
+struct CellArea {
+    int top = 1;
+    int bottom = console::kPageRows;
+    int left = 1;
+    int right = console::kPageColumns;
+};
+inline constexpr CellArea kWholeScreen{};
+inline constexpr CellArea kTextBox{12, 23, 26, 56};
+
+// A wipe of the area seen half done: of the cells that showed something
+// before it, the first ones (row by row) are blank and the later ones still
+// show what they showed.
+bool partlyWipedInOrder(const ScreenGlyphs& before, const VirtualTerminal& terminal,
+                        const CellArea& area);
 
 // The whole screen as text lines, for failure messages.
 std::string screenDump(const VirtualTerminal& terminal);

@@ -288,42 +288,6 @@ INSTANTIATE_TEST_SUITE_P(ColourNamings, ShimmerTest,
 // ---------------------------------------------------------------------------
 // Keys as terminals send them: each ends the shimmer as one key.
 
-using ScreenGlyphs = std::vector<char32_t>;
-
-ScreenGlyphs glyphsOf(const VirtualTerminal& terminal) {
-    ScreenGlyphs glyphs;
-    for (int row = 1; row <= kTerminalRows; ++row) {
-        for (int column = 1; column <= kTerminalColumns; ++column) {
-            glyphs.push_back(terminal.glyph(row, column));
-        }
-    }
-    return glyphs;
-}
-
-// A wipe seen half done: of the cells that showed something before it, the
-// first ones are blank and the later ones still show what they showed.
-bool partlyWipedInOrder(const ScreenGlyphs& before, const VirtualTerminal& terminal) {
-    const ScreenGlyphs now = glyphsOf(terminal);
-    bool sawWiped = false;
-    bool sawKept = false;
-    for (std::size_t cell = 0; cell < now.size(); ++cell) {
-        if (before[cell] == U' ') {
-            continue;
-        }
-        if (now[cell] == U' ') {
-            if (sawKept) {
-                return false;
-            }
-            sawWiped = true;
-        } else if (now[cell] == before[cell]) {
-            sawKept = true;
-        } else {
-            return false;
-        }
-    }
-    return sawWiped && sawKept;
-}
-
 struct KeyCase {
     const char* name;
     std::string_view bytes;
@@ -342,7 +306,7 @@ TEST_P(KeyTest, EndsTheShimmerAsOneKeyAndTheIntroGoesOn) {
     session.run().sendKeys(GetParam().bytes);
     bool sawWipeUnderway = false;
     const bool pageShown = session.waitFor([&](const VirtualTerminal& terminal) {
-        sawWipeUnderway = sawWipeUnderway || partlyWipedInOrder(beforeWipe, terminal);
+        sawWipeUnderway = sawWipeUnderway || partlyWipedInOrder(beforeWipe, terminal, kWholeScreen);
         return showsStoryPage(terminal, kStoryPage1);
     });
     ASSERT_TRUE(pageShown) << session.dump();
@@ -401,11 +365,16 @@ TEST_P(WholeIntroTest, RunsToTheCreditsAndHandsTheTerminalBack) {
     ASSERT_EQ(colours.size(), 1u) << "story page 1 is drawn in one colour";
     const int textColour = *colours.begin();
     EXPECT_TRUE(textColour == kDarkGrey || textColour == kBrightWhite) << textColour;
+    const auto beforeBoxWipe = glyphsOf(session.terminal());
     session.run().sendKeys(" ");
 
-    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& t) {
-        return showsStoryPage(t, kStoryPage2);
+    bool sawBoxWipeUnderway = false;
+    ASSERT_TRUE(session.waitFor([&](const VirtualTerminal& terminal) {
+        sawBoxWipeUnderway =
+            sawBoxWipeUnderway || partlyWipedInOrder(beforeBoxWipe, terminal, kTextBox);
+        return showsStoryPage(terminal, kStoryPage2);
     })) << session.dump();
+    EXPECT_TRUE(sawBoxWipeUnderway);
     EXPECT_EQ(storyColours(session.terminal(), kStoryPage2, session.naming()),
               std::set{textColour});
     // The box wipe cleared what page 1 had below page 2; the picture around it stays.

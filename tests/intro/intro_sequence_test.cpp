@@ -1,0 +1,548 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/Palette.h"
+#include "console/ProgramExit.h"
+#include "console/ScreenImage.h"
+#include "intro/IntroSequence.h"
+#include "tests/support/FakePlatform.h"
+
+namespace morrowg1::intro {
+namespace {
+
+using console::Attribute;
+using console::KeyString;
+using console::PageBytes;
+using console::ScreenCell;
+using console::TextScreen;
+
+constexpr std::array<std::string_view, 12> kPageOneLines = {
+    "   Welcome, welcome. I see", "we've got some new ones",    "today. Good. You should",
+    "consider youselves very",    "lucky to have this",         "opportunity. Let yourself",
+    "be swept into a strange",    "land, filled with mystical", "beasts and magical",
+    "creatures. A land where",    "demons rule and where evil", "lurks behind every shadow.",
+};
+constexpr std::array<std::string_view, 10> kPageTwoLines = {
+    "None are safe here in this", "land. Many a better man",
+    "than you have entered and",  "very few came back to tell",
+    "the tale. A very strange",   "place indeed yes...Prepare",
+    "yourselves for a true",      "challenge, prepare",
+    "yourselves to enter the",    "Morrowgloom.",
+};
+constexpr std::string_view kFirstCredit = "ANSi by Quelt, coded and composed by Brennock.";
+constexpr std::string_view kSecondCredit = "This has been a HeXu production (7/1/93)";
+constexpr std::string_view kPrompt = "Press any key to continue";
+constexpr int kStoryTopRow = 12;
+constexpr int kBright = 15;
+constexpr int kDark = 8;
+
+struct StopCalled {
+    int errorNumber;
+};
+
+class ThrowingStop final : public console::ErrorStop {
+  public:
+    [[noreturn]] void stopWithError(int errorNumber, console::ErrorLocation) override {
+        throw StopCalled{errorNumber};
+    }
+};
+
+// ---- Pages ---------------------------------------------------------------
+
+void putCell(PageBytes& page, int row, int column, ScreenCell cell) {
+    const std::size_t offset = console::cellOffset(row, column);
+    page[offset] = cell.character;
+    page[offset + 1] = cell.attribute;
+}
+
+void putText(PageBytes& page, int row, int column, std::string_view text, Attribute attribute) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        putCell(page, row, column + static_cast<int>(i),
+                {static_cast<std::uint8_t>(text[i]), attribute});
+    }
+}
+
+void blankArea(PageBytes& page, const WipeArea& area, Attribute attribute) {
+    for (int row = area.firstRow; row <= area.lastRow; ++row) {
+        for (int column = area.firstColumn; column <= area.lastColumn; ++column) {
+            putCell(page, row, column, {console::kBlankCharacter, attribute});
+        }
+    }
+}
+
+PageBytes blankPage(Attribute attribute) {
+    PageBytes page{};
+    blankArea(page, kWholeScreen, attribute);
+    return page;
+}
+
+// Printable characters on coloured backgrounds, different in every cell and
+// every picture, and never in a colour the intro draws with.
+PageBytes picturePage(int number) {
+    PageBytes page{};
+    for (int cell = 0; cell < console::kCellCount; ++cell) {
+        const auto index = static_cast<std::size_t>(cell) * console::kBytesPerCell;
+        page[index] = static_cast<std::uint8_t>(33 + (cell * 7 + number * 13) % 90);
+        page[index + 1] = static_cast<std::uint8_t>(number << 4 | (1 + cell % 14));
+    }
+    return page;
+}
+
+PageBytes withStoryPage(PageBytes page, std::span<const std::string_view> lines,
+                        Attribute attribute) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        putText(page, kStoryTopRow + static_cast<int>(i), 28, lines[i], attribute);
+    }
+    return page;
+}
+
+PageBytes pageOneShown(Attribute colour) {
+    return withStoryPage(picturePage(2), kPageOneLines, colour);
+}
+
+PageBytes pageTwoShown(Attribute colour) {
+    PageBytes page = picturePage(2);
+    blankArea(page, kTextBox, colour);
+    return withStoryPage(page, kPageTwoLines, colour);
+}
+
+PageBytes creditsShown(Attribute colour) {
+    PageBytes page = blankPage(colour);
+    putText(page, 1, 1, kFirstCredit, colour);
+    putText(page, 3, 1, kSecondCredit, colour);
+    return page;
+}
+
+// The prompt with glyph P bright (glyph 25 for P = 24), its neighbours light
+// grey (glyph 24 alone for P = 24) and the rest dark grey.
+void putPromptFrame(PageBytes& page, int position) {
+    const int brightGlyph = position == 24 ? 25 : position;
+    for (int glyph = 1; glyph <= 25; ++glyph) {
+        const bool light = position == 24 ? glyph == 24 : std::abs(glyph - position) == 1;
+        const int colour = glyph == brightGlyph ? kBright : (light ? 7 : kDark);
+        putCell(page, 23, glyph,
+                {static_cast<std::uint8_t>(kPrompt[static_cast<std::size_t>(glyph - 1)]),
+                 static_cast<Attribute>(colour)});
+    }
+}
+
+// ---- Picture files ---------------------------------------------------------
+
+std::string imageFileBytes(const PageBytes& page) {
+    // Marker, segment B800h, offset 0, length 4000.
+    std::string bytes = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\xA0', '\x0F'};
+    bytes.append(reinterpret_cast<const char*>(page.data()), page.size());
+    return bytes;
+}
+
+// The three pictures in a directory of their own, made the current one for
+// as long as this lives.
+class PictureDirectory {
+  public:
+    PictureDirectory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "morrowg1-intro-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("no temporary directory");
+        }
+        directory_ = pattern;
+        for (int number = 1; number <= 3; ++number) {
+            std::ofstream file(directory_ / ("zor" + std::to_string(number) + ".bin"),
+                               std::ios::binary);
+            file << imageFileBytes(picturePage(number));
+        }
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(directory_);
+    }
+    ~PictureDirectory() {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(directory_);
+    }
+    PictureDirectory(const PictureDirectory&) = delete;
+    PictureDirectory& operator=(const PictureDirectory&) = delete;
+
+    void remove(std::string_view fileName) { std::filesystem::remove(directory_ / fileName); }
+
+  private:
+    std::filesystem::path directory_;
+    std::filesystem::path previous_;
+};
+
+// ---- Test doubles ----------------------------------------------------------
+
+struct ProgramEnded {};
+
+// The real image loader; the page is kept as it was just before each load.
+class RecordingServices final : public IntroServices {
+  public:
+    RecordingServices(TextScreen& screen, ThrowingStop& stop) : screen_(screen), stop_(stop) {}
+
+    void loadScreenImage(std::string_view fileName, std::source_location caller) override {
+        pagesBeforeLoad.push_back(screen_.page());
+        loaded.emplace_back(fileName);
+        console::loadScreenImage(screen_, stop_, fileName, caller);
+    }
+
+    [[noreturn]] void endProgram() override {
+        ++ends;
+        throw ProgramEnded{};
+    }
+
+    std::vector<PageBytes> pagesBeforeLoad;
+    std::vector<std::string> loaded;
+    int ends = 0;
+
+  private:
+    TextScreen& screen_;
+    ThrowingStop& stop_;
+};
+
+// Which cell each print went to, in order.
+class PrintedCells final : public console::PageListener {
+  public:
+    void firstUse() override {}
+    void bytesChanged(std::size_t firstByte, std::size_t byteCount) override {
+        offsets.push_back(firstByte);
+        sizes.push_back(byteCount);
+    }
+    void rowsScrolled(int, int) override { ++scrolls; }
+    void charactersPrinted(std::size_t count) override { characters += count; }
+
+    std::vector<std::size_t> offsets;
+    std::vector<std::size_t> sizes;
+    int scrolls = 0;
+    std::size_t characters = 0;
+};
+
+struct PollSnapshot {
+    PageBytes page;
+    int foreground;
+    int cursorRow;
+    int cursorColumn;
+    std::size_t loads;
+    std::size_t charactersPrinted;
+};
+
+// Keys at given poll numbers (from 1); the screen as each poll finds it.
+class ScriptedKeys final : public console::KeyPoll {
+  public:
+    ScriptedKeys(const TextScreen& screen, const RecordingServices& services,
+                 const PrintedCells& printed, std::map<int, KeyString> keysAtPoll)
+        : screen_(screen),
+          services_(services),
+          printed_(printed),
+          keysAtPoll_(std::move(keysAtPoll)) {}
+
+    KeyString pollKey() override {
+        snapshots.push_back({screen_.page(), screen_.foreground(), screen_.cursorRow(),
+                             screen_.cursorColumn(), services_.loaded.size(), printed_.characters});
+        const int pollNumber = static_cast<int>(snapshots.size());
+        if (pollNumber > kPollLimit) {
+            throw std::runtime_error("the intro ignored its keys");
+        }
+        const auto key = keysAtPoll_.find(pollNumber);
+        return key == keysAtPoll_.end() ? KeyString{} : key->second;
+    }
+
+    std::vector<PollSnapshot> snapshots;
+
+  private:
+    static constexpr int kPollLimit = 10000;
+
+    const TextScreen& screen_;
+    const RecordingServices& services_;
+    const PrintedCells& printed_;
+    std::map<int, KeyString> keysAtPoll_;
+};
+
+class IntroSequenceTest : public ::testing::Test {
+  protected:
+    ScriptedKeys runIntro(std::map<int, KeyString> keysAtPoll) {
+        ScriptedKeys keys(screen, services, printed, std::move(keysAtPoll));
+        IntroStages stages(screen, keys, services);
+        EXPECT_THROW(stages.run(), ProgramEnded);
+        finalShimmerPos = stages.state().shimmerPos;
+        return keys;
+    }
+
+    PictureDirectory pictures;
+    ThrowingStop stop;
+    PrintedCells printed;
+    TextScreen screen{stop, printed};
+    RecordingServices services{screen, stop};
+    int finalShimmerPos = -1;
+};
+
+// ---- The whole sequence ------------------------------------------------------
+
+struct SequenceCase {
+    const char* name;
+    // The poll of the first shimmer run that takes its key, and so where
+    // that run leaves the highlight.
+    int firstShimmerPolls;
+    int firstRunEndPos;
+    // Polls taken by each of the three waits; only the last one finds a key.
+    std::array<int, 3> waitPolls;
+    int secondShimmerPolls;
+    int colourBetweenRuns;
+    int finalPos;
+    // The frame on row 23 at the end; 0 when the second run drew none.
+    int finalFrame;
+};
+
+void PrintTo(const SequenceCase& run, std::ostream* out) {
+    *out << run.name;
+}
+
+class IntroSequenceRunTest : public IntroSequenceTest,
+                             public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(IntroSequenceRunTest, RunsTheStagesInOrderInTheColourTheFirstRunLeft) {
+    const SequenceCase& run = GetParam();
+    const auto colour = static_cast<Attribute>(run.colourBetweenRuns);
+
+    // Poll numbers at which each wait and the second run end.
+    const int firstWaitEnd = run.firstShimmerPolls + run.waitPolls[0];
+    const int secondWaitEnd = firstWaitEnd + run.waitPolls[1];
+    const int thirdWaitEnd = secondWaitEnd + run.waitPolls[2];
+    const int lastPoll = thirdWaitEnd + run.secondShimmerPolls;
+    const auto keys = runIntro({{run.firstShimmerPolls, console::characterKey('a')},
+                                {firstWaitEnd, console::characterKey('b')},
+                                {secondWaitEnd, console::extendedKey(0x3B)},
+                                {thirdWaitEnd, console::characterKey(3)},
+                                {lastPoll, console::characterKey('e')}});
+
+    ASSERT_EQ(keys.snapshots.size(), static_cast<std::size_t>(lastPoll));
+    EXPECT_EQ(services.loaded, (std::vector<std::string>{"zor1.bin", "zor2.bin", "zor3.bin"}));
+    EXPECT_EQ(services.ends, 1);
+
+    // The full-screen wipes leave nothing but spaces in that colour.
+    ASSERT_EQ(services.pagesBeforeLoad.size(), 3U);
+    EXPECT_EQ(services.pagesBeforeLoad[1], blankPage(colour));
+    EXPECT_EQ(services.pagesBeforeLoad[2], blankPage(colour));
+
+    for (int poll = 1; poll <= lastPoll; ++poll) {
+        SCOPED_TRACE("poll " + std::to_string(poll));
+        const PollSnapshot& seen = keys.snapshots[static_cast<std::size_t>(poll - 1)];
+        if (poll <= run.firstShimmerPolls) {
+            EXPECT_EQ(seen.loads, 1U);
+            // The first poll comes before the first placement.
+            EXPECT_EQ(seen.cursorRow, poll == 1 ? 1 : 23);
+            continue;
+        }
+        EXPECT_EQ(seen.foreground, run.colourBetweenRuns);
+        if (poll <= firstWaitEnd) {
+            EXPECT_EQ(seen.page, pageOneShown(colour));
+            EXPECT_EQ(seen.cursorRow, 24);
+        } else if (poll <= secondWaitEnd) {
+            EXPECT_EQ(seen.page, pageTwoShown(colour));
+            EXPECT_EQ(seen.cursorRow, 22);
+        } else if (poll <= thirdWaitEnd) {
+            EXPECT_EQ(seen.loads, 3U);
+            EXPECT_EQ(seen.page, picturePage(3));
+        } else if (poll == thirdWaitEnd + 1) {
+            EXPECT_EQ(seen.page, creditsShown(colour));
+            EXPECT_EQ(seen.cursorRow, 5);
+            EXPECT_EQ(seen.cursorColumn, 1);
+        }
+    }
+
+    // Nothing is drawn between the polls of a wait; between them a wipe
+    // prints one character per cell, and the pages and credits theirs.
+    const auto printedAt = [&](int poll) {
+        return keys.snapshots[static_cast<std::size_t>(poll - 1)].charactersPrinted;
+    };
+    const auto charactersIn = [](std::span<const std::string_view> lines) {
+        std::size_t count = 0;
+        for (const std::string_view line : lines) {
+            count += line.size();
+        }
+        return count;
+    };
+    EXPECT_EQ(printedAt(firstWaitEnd), printedAt(run.firstShimmerPolls + 1));
+    EXPECT_EQ(printedAt(firstWaitEnd + 1) - printedAt(firstWaitEnd),
+              372 + charactersIn(kPageTwoLines));
+    EXPECT_EQ(printedAt(secondWaitEnd + 1) - printedAt(secondWaitEnd), 2000U);
+    EXPECT_EQ(printedAt(thirdWaitEnd), printedAt(secondWaitEnd + 1));
+    EXPECT_EQ(printedAt(thirdWaitEnd + 1) - printedAt(thirdWaitEnd),
+              2000 + kFirstCredit.size() + kSecondCredit.size());
+    const bool lastIterationDrew = run.firstRunEndPos >= 1 && run.firstRunEndPos <= 24;
+    EXPECT_EQ(printedAt(run.firstShimmerPolls + 1) - printedAt(run.firstShimmerPolls),
+              (lastIterationDrew ? 25U : 0U) + 2000 + charactersIn(kPageOneLines));
+
+    PageBytes finalPage = creditsShown(colour);
+    if (run.finalFrame != 0) {
+        putPromptFrame(finalPage, run.finalFrame);
+    }
+    EXPECT_EQ(screen.page(), finalPage);
+    EXPECT_EQ(finalShimmerPos, run.finalPos);
+    EXPECT_EQ(screen.cursorRow(), 23);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstRunEnds, IntroSequenceRunTest,
+    ::testing::Values(
+        // Two quick keys: the wait after page 1 ends at its first poll.
+        SequenceCase{"At1", 1, 1, {1, 1, 1}, 1, kDark, 2, 2},
+        SequenceCase{"At23", 23, 23, {2, 1, 3}, 1, kDark, 24, 24},
+        SequenceCase{"At24", 24, 24, {1, 2, 1}, 1, kBright, 25, 0},
+        SequenceCase{"At25Rightwards", 25, 25, {1, 1, 1}, 1, kBright, 25, 0},
+        SequenceCase{"At25Turning", 26, 25, {3, 1, 1}, 1, kBright, 25, 0},
+        SequenceCase{"At24Leftwards", 27, 24, {1, 1, 1}, 1, kBright, 25, 0},
+        SequenceCase{"At10Leftwards", 41, 10, {1, 1, 2}, 1, kDark, 11, 11},
+        SequenceCase{"At0", 51, 0, {1, 1, 1}, 1, kDark, 1, 1},
+        SequenceCase{"At24SecondRunSweeps", 24, 24, {1, 1, 1}, 4, kBright, 23, 23},
+        SequenceCase{"At10SecondRunSweeps", 41, 10, {1, 1, 1}, 3, kDark, 13, 13}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+TEST_F(IntroSequenceTest, MissingSecondPictureStopsAfterTheFirstWipe) {
+    pictures.remove("zor2.bin");
+    ScriptedKeys keys(screen, services, printed, {{5, console::characterKey('a')}});
+    IntroStages stages(screen, keys, services);
+    try {
+        stages.run();
+        ADD_FAILURE() << "the intro went on";
+    } catch (const StopCalled& stopped) {
+        EXPECT_EQ(stopped.errorNumber, 53);
+    }
+    EXPECT_EQ(keys.snapshots.size(), 5U);
+    EXPECT_EQ(services.loaded, (std::vector<std::string>{"zor1.bin", "zor2.bin"}));
+    EXPECT_EQ(screen.page(), blankPage(kDark));
+    EXPECT_EQ(services.ends, 0);
+}
+
+// ---- The wipes ---------------------------------------------------------------
+
+struct WipeCase {
+    const char* name;
+    void (IntroStages::*wipe)();
+    WipeArea area;
+};
+
+class WipeTest : public ::testing::TestWithParam<WipeCase> {};
+
+TEST_P(WipeTest, BlanksItsRectangleCellByCellRowByRow) {
+    const WipeCase& wipeCase = GetParam();
+    ThrowingStop stop;
+    PrintedCells printed;
+    TextScreen screen(stop, printed);
+    const PageBytes picture = picturePage(2);
+    screen.writePageBytes(0, picture);
+    screen.setForeground(kBright);
+    RecordingServices services(screen, stop);
+    ScriptedKeys keys(screen, services, printed, {});
+    IntroStages stages(screen, keys, services);
+    printed.offsets.clear();
+    printed.sizes.clear();
+
+    (stages.*wipeCase.wipe)();
+
+    std::vector<std::size_t> expectedOffsets;
+    for (int row = wipeCase.area.firstRow; row <= wipeCase.area.lastRow; ++row) {
+        for (int column = wipeCase.area.firstColumn; column <= wipeCase.area.lastColumn; ++column) {
+            expectedOffsets.push_back(console::cellOffset(row, column));
+        }
+    }
+    EXPECT_EQ(printed.offsets, expectedOffsets);
+    EXPECT_EQ(printed.sizes, std::vector<std::size_t>(expectedOffsets.size(), 2));
+    EXPECT_EQ(printed.scrolls, 0);
+    PageBytes expected = picture;
+    blankArea(expected, wipeCase.area, kBright);
+    EXPECT_EQ(screen.page(), expected);
+    EXPECT_TRUE(keys.snapshots.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWipes, WipeTest,
+    ::testing::Values(WipeCase{"WholeScreen", &IntroStages::wipeScreen, {1, 25, 1, 80}},
+                      WipeCase{"TextBox", &IntroStages::wipeTextBox, {12, 23, 26, 56}}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// ---- Through the real console ----------------------------------------------
+
+int exitStatusOf(console::Console& console) {
+    try {
+        IntroSequence(console);
+    } catch (const console::ProgramExit& exit) {
+        return exit.status;
+    }
+    ADD_FAILURE() << "the intro returned";
+    return -1;
+}
+
+struct RedirectedCase {
+    const char* name;
+    std::string input;
+    int finalFrame;
+};
+
+class RedirectedInputTest : public ::testing::TestWithParam<RedirectedCase> {};
+
+// Keys from a pipe: one byte per poll, and the pipe's end ends the program
+// wherever it comes.
+TEST_P(RedirectedInputTest, EndsWithStatusZeroAndTheCreditsShown) {
+    const RedirectedCase& redirected = GetParam();
+    PictureDirectory pictures;
+    console::FakeClock clock;
+    console::ScriptedInput input(clock, true);
+    input.add(redirected.input);
+    console::StringOutput output;
+    console::Console console(
+        console::ConsoleSetup{clock, nullptr, input, false, output, false, {}});
+
+    EXPECT_EQ(exitStatusOf(console), 0);
+
+    PageBytes expected = creditsShown(kDark);
+    if (redirected.finalFrame != 0) {
+        putPromptFrame(expected, redirected.finalFrame);
+    }
+    EXPECT_EQ(console.screen().page(), expected);
+    EXPECT_EQ(input.reads(), 5);
+    EXPECT_EQ(output.text, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, RedirectedInputTest,
+                         ::testing::Values(RedirectedCase{"FiveKeys", "abcde", 2},
+                                           RedirectedCase{"RunsOutInTheLastShimmer", "abcd", 0}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// What a person sees at the end, on an emulated terminal.
+TEST(IntroOnTerminalTest, LastScreenShowsCreditsAndTheLastFrame) {
+    PictureDirectory pictures;
+    console::FakeClock clock;
+    console::EmulatedTerminal terminal(clock);
+    terminal.keys.add("abcde");
+    console::StringOutput output;
+    console::Console console(
+        console::ConsoleSetup{clock, &terminal, terminal, true, output, true, {}});
+
+    EXPECT_EQ(exitStatusOf(console), 0);
+
+    const console::VirtualTerminal& shown = terminal.screen;
+    EXPECT_EQ(shown.rowText(1), kFirstCredit);
+    EXPECT_EQ(shown.rowText(2), "");
+    EXPECT_EQ(shown.rowText(3), kSecondCredit);
+    EXPECT_EQ(shown.rowText(23), kPrompt);
+    for (int row : {4, 12, 21, 22, 24}) {
+        EXPECT_EQ(shown.rowText(row), "") << "row " << row;
+    }
+    // The second run's only frame has glyph 2 bright between light grey
+    // neighbours, like the credits in the dark grey the first run left.
+    EXPECT_EQ(shown.cell(23, 2).foregroundIndex, console::ansiColourOf(kBright));
+    EXPECT_EQ(shown.cell(23, 1).foregroundIndex, console::ansiColourOf(7));
+    EXPECT_EQ(shown.cell(23, 3).foregroundIndex, console::ansiColourOf(7));
+    EXPECT_EQ(shown.cell(23, 4).foregroundIndex, console::ansiColourOf(kDark));
+    EXPECT_EQ(shown.cell(1, 1).foregroundIndex, console::ansiColourOf(kDark));
+}
+
+}  // namespace
+}  // namespace morrowg1::intro

@@ -119,7 +119,8 @@ void TextScreen::clearScreen() {
 }
 
 void TextScreen::writePageBytes(std::size_t offset, std::span<const std::uint8_t> bytes) {
-    if (offset >= kPageBytes) {
+    // An empty span may have no storage at all, and memcpy must not see it.
+    if (offset >= kPageBytes || bytes.empty()) {
         return;
     }
     const std::size_t count = std::min(bytes.size(), kPageBytes - offset);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,10 @@ struct WipeCase {
     WipeArea area;
 };
 
+void PrintTo(const WipeCase& wipeCase, std::ostream* out) {
+    *out << wipeCase.name;
+}
+
 class WipeTest : public ::testing::TestWithParam<WipeCase> {};
 
 TEST_P(WipeTest, BlanksItsRectangleCellByCellRowByRow) {
@@ -484,6 +489,10 @@ struct RedirectedCase {
     std::string input;
     int finalFrame;
 };
+
+void PrintTo(const RedirectedCase& redirected, std::ostream* out) {
+    *out << redirected.name;
+}
 
 class RedirectedInputTest : public ::testing::TestWithParam<RedirectedCase> {};
 

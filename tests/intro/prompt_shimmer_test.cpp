@@ -316,6 +316,10 @@ struct FrameCase {
     int colourSettings;
 };
 
+void PrintTo(const FrameCase& frame, std::ostream* out) {
+    *out << "P=" << frame.position;
+}
+
 class PromptShimmerFrameTest : public PromptShimmerTest,
                                public ::testing::WithParamInterface<FrameCase> {};
 
@@ -456,6 +460,10 @@ struct KeyCase {
     int cursorColumn;
 };
 
+void PrintTo(const KeyCase& keyCase, std::ostream* out) {
+    *out << keyCase.name;
+}
+
 class PromptShimmerKeyTest : public PromptShimmerTest,
                              public ::testing::WithParamInterface<KeyCase> {};
 
@@ -498,6 +506,10 @@ struct SecondRunCase {
     int secondRunKeyAtPoll;
     std::vector<int> positions;
 };
+
+void PrintTo(const SecondRunCase& runCase, std::ostream* out) {
+    *out << runCase.name;
+}
 
 class PromptShimmerSecondRunTest : public PromptShimmerTest,
                                    public ::testing::WithParamInterface<SecondRunCase> {};

@@ -4,11 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,8 +48,7 @@ constexpr std::array<std::string_view, 10> kStoryPage2 = {
 constexpr std::string_view kCredits1 = "ANSi by Quelt, coded and composed by Brennock.";
 constexpr std::string_view kCredits2 = "This has been a HeXu production (7/1/93)";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
-const std::regex kFileNotFoundReport(
-    "File not found in module MORROWG1 at address [0-9A-F]{4}:[0-9A-F]{4}");
+constexpr std::string_view kFileNotFoundLead = "File not found in module MORROWG1 at address ";
 
 constexpr ColourIndex kDarkGrey = 8;
 constexpr ColourIndex kBrightWhite = 15;
@@ -543,8 +542,26 @@ class MissingPictureTest : public PreconditionsTest {
     TemporaryDirectory directory_;
 };
 
-bool rowMatches(const VirtualTerminal& terminal, int row, const std::regex& pattern) {
-    return std::regex_match(terminal.rowText(row), pattern);
+bool upperHexDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char digit) {
+        return (digit >= '0' && digit <= '9') || (digit >= 'A' && digit <= 'F');
+    });
+}
+
+// The report line: the text, the module, and a location of the form XXXX:XXXX.
+bool isFileNotFoundReport(std::string_view line) {
+    constexpr std::size_t kLocationLength = 9;
+    if (line.size() != kFileNotFoundLead.size() + kLocationLength ||
+        !line.starts_with(kFileNotFoundLead)) {
+        return false;
+    }
+    const std::string_view location = line.substr(kFileNotFoundLead.size());
+    return upperHexDigits(location.substr(0, 4)) && location[4] == ':' &&
+           upperHexDigits(location.substr(5));
+}
+
+bool rowShowsReport(const VirtualTerminal& terminal, int row) {
+    return isFileNotFoundReport(terminal.rowText(row));
 }
 
 TEST_F(MissingPictureTest, OnTheConsoleTheReportWaitsForAKey) {
@@ -552,8 +569,7 @@ TEST_F(MissingPictureTest, OnTheConsoleTheReportWaitsForAKey) {
     ASSERT_TRUE(session.waitForShimmer()) << session.dump();
     session.run().sendKeys("x");
     ASSERT_TRUE(session.waitFor([](const VirtualTerminal& t) {
-        return rowMatches(t, 23, kFileNotFoundReport) && rowBlank(t, 24) &&
-               t.rowText(25) == kHitAnyKey;
+        return rowShowsReport(t, 23) && rowBlank(t, 24) && t.rowText(25) == kHitAnyKey;
     })) << session.dump();
     for (int row = 1; row <= 22; ++row) {
         EXPECT_TRUE(rowBlank(session.terminal(), row)) << "the wipe left the screen blank\n"
@@ -569,7 +585,7 @@ TEST_F(MissingPictureTest, OnTheConsoleTheReportWaitsForAKey) {
     const auto status = session.run().waitForExit();
     ASSERT_TRUE(status) << session.dump();
     EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
-    EXPECT_TRUE(rowMatches(session.terminal(), 22, kFileNotFoundReport)) << session.dump();
+    EXPECT_TRUE(rowShowsReport(session.terminal(), 22)) << session.dump();
     EXPECT_EQ(session.terminal().rowText(24), kHitAnyKey) << session.dump();
     EXPECT_TRUE(rowBlank(session.terminal(), 23)) << session.dump();
     EXPECT_TRUE(rowBlank(session.terminal(), 25)) << session.dump();
@@ -588,9 +604,12 @@ TEST_F(MissingPictureTest, WithOutputRedirectedTheReportGoesToTheFileWithoutAWai
     ASSERT_TRUE(status) << session.dump();
     EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
     const std::string output = readFile(outputFile);
+    const std::string_view lineEnd = "\r\n";
+    const std::string_view report = output;
     EXPECT_TRUE(
-        std::regex_match(output, std::regex("\r\nFile not found in module MORROWG1 at address "
-                                            "[0-9A-F]{4}:[0-9A-F]{4}\r\n")))
+        report.starts_with(lineEnd) && report.ends_with(lineEnd) &&
+        report.size() >= 2 * lineEnd.size() &&
+        isFileNotFoundReport(report.substr(lineEnd.size(), report.size() - 2 * lineEnd.size())))
         << escaped(output);
     EXPECT_EQ(session.run().received().find(kHitAnyKey), std::string::npos);
     EXPECT_TRUE(session.terminal().cursorVisible());

@@ -433,10 +433,17 @@ constexpr int kNoStop = 201;
 int loadInChild(const std::string& name, bool (*prepareChild)()) {
     const pid_t child = ::fork();
     if (child == 0) {
+        ThrowingStop stop;
+        // The sanitizer runtime looks up a type the first time it checks a
+        // call through it, which needs a free descriptor; do that while
+        // there still is one.
+        try {
+            static_cast<ErrorStop&>(stop).stopWithError(0, ErrorLocation{});
+        } catch (const StopCalled&) {
+        }
         if (!prepareChild()) {
             std::_Exit(kSetupFailed);
         }
-        ThrowingStop stop;
         NoPageListener listener;
         TextScreen screen(stop, listener);
         try {

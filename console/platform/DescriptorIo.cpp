@@ -3,9 +3,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
+#include <ctime>
 
 namespace morrowg1::console {
 
@@ -13,17 +14,22 @@ namespace {
 
 constexpr int kWaitForever = -1;
 
-// Rounded up, so a wait never ends just short of its deadline and spins.
-int pollTimeoutUntil(std::optional<TimePoint> deadline) {
+// The wait left until the deadline, to the nanosecond: millisecond timeouts
+// would stretch every 16.7 ms frame to 17 ms and more.
+timespec timeoutUntil(TimePoint deadline) {
+    const auto remaining = std::max(Duration::zero(), deadline - std::chrono::steady_clock::now());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining);
+    const auto nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(remaining - seconds);
+    return timespec{static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
+}
+
+int pollReadable(pollfd& watched, std::optional<TimePoint> deadline) {
     if (!deadline) {
-        return kWaitForever;
+        return ::ppoll(&watched, 1, nullptr, nullptr);
     }
-    const auto remaining = *deadline - std::chrono::steady_clock::now();
-    if (remaining <= Duration::zero()) {
-        return 0;
-    }
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
-    return milliseconds > INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
+    const timespec timeout = timeoutUntil(*deadline);
+    return ::ppoll(&watched, 1, &timeout, nullptr);
 }
 
 bool deadlinePassed(std::optional<TimePoint> deadline) {
@@ -35,7 +41,7 @@ enum class Readiness { Ready, TimedOut, Broken };
 Readiness waitUntilReadable(int descriptor, std::optional<TimePoint> deadline) {
     for (;;) {
         pollfd watched{descriptor, POLLIN, 0};
-        const int result = ::poll(&watched, 1, pollTimeoutUntil(deadline));
+        const int result = pollReadable(watched, deadline);
         if (result > 0) {
             // POLLHUP and POLLERR are left to read(), which tells end of file
             // from a last byte still waiting.

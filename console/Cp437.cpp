@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "console/Utf8.h"
+
 namespace morrowg1::console {
 
 namespace {
@@ -45,21 +47,6 @@ constexpr std::array<char32_t, 256> kUnicodeOfCode = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
-std::string utf8Of(char32_t codePoint) {
-    std::string bytes;
-    if (codePoint < 0x80) {
-        bytes += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        bytes += static_cast<char>(0xC0 | (codePoint >> 6));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xE0 | (codePoint >> 12));
-        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    return bytes;
-}
-
 struct Utf8Table {
     std::array<std::string, 256> glyphs;
     Utf8Table() {
@@ -71,7 +58,9 @@ struct Utf8Table {
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t code) { return kUnicodeOfCode[code]; }
+char32_t cp437ToUnicode(std::uint8_t code) {
+    return kUnicodeOfCode[code];
+}
 
 std::string_view cp437ToUtf8(std::uint8_t code) {
     static const Utf8Table table;

@@ -7,6 +7,7 @@
 
 #include "console/Cp437.h"
 #include "console/Palette.h"
+#include "console/Utf8.h"
 
 namespace morrowg1::e2e {
 namespace {
@@ -31,19 +32,6 @@ bool sameGlyph(char32_t shown, char32_t expected) {
     return shown == expected || (blankGlyph(shown) && blankGlyph(expected));
 }
 
-void appendUtf8(std::string& text, char32_t codePoint) {
-    if (codePoint < 0x80) {
-        text += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        text += static_cast<char>(0xC0 | (codePoint >> 6));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (codePoint >> 12));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 // The colour each prompt glyph must have when the slot is bright.
 ColourIndex expectedPromptColour(int slot, int brightSlot) {
     if (slot == brightSlot) {
@@ -59,7 +47,7 @@ ColourIndex expectedPromptColour(int slot, int brightSlot) {
 std::string textAt(const VirtualTerminal& terminal, int row, int column, int length) {
     std::string text;
     for (int offset = 0; offset < length && column + offset <= kPageColumns; ++offset) {
-        appendUtf8(text, terminal.glyph(row, column + offset));
+        console::appendUtf8(text, terminal.glyph(row, column + offset));
     }
     return text;
 }

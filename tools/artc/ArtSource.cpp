@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/Cp437.h"
+#include "console/Utf8.h"
 
 namespace morrowg1::console {
 
@@ -36,26 +37,6 @@ std::vector<std::string_view> splitLines(std::string_view source) {
 
 bool isCommentOrBlank(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos || line.starts_with('#');
-}
-
-std::string utf8Of(char32_t codePoint) {
-    std::string bytes;
-    if (codePoint < 0x80) {
-        bytes += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        bytes += static_cast<char>(0xC0 | (codePoint >> 6));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        bytes += static_cast<char>(0xE0 | (codePoint >> 12));
-        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xF0 | (codePoint >> 18));
-        bytes += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    return bytes;
 }
 
 // The bytes in a UTF-8 sequence that starts with this byte; 0 if none does.

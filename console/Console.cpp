@@ -25,6 +25,7 @@ constexpr Duration kFramePeriod = std::chrono::duration_cast<Duration>(microseco
 // Printed cells are paced at 4000 a second: a full-screen wipe of 2000 cells
 // is seen to sweep the screen in half a second, as it did on the PC.
 constexpr Duration kCellTime = std::chrono::duration_cast<Duration>(microseconds(250));
+constexpr std::size_t kCellsPerFrame = kFramePeriod / kCellTime;
 // Below this much drawing ahead of time, sleeping costs more than it shows.
 constexpr Duration kPacingSlack = std::chrono::duration_cast<Duration>(milliseconds(2));
 // Half a blink cycle: 16 frames of the PC's 60 Hz display.
@@ -58,6 +59,7 @@ class Console::Impl final : public PageListener {
     TextScreen& screen() { return screen_; }
 
     KeyString pollKey() {
+        cellsSincePoll_ = 0;
         if (!setup_.keysFromConsole) {
             return pollStream();
         }
@@ -154,16 +156,21 @@ class Console::Impl final : public PageListener {
     }
 
     void paceDrawing(std::size_t cells) {
+        cellsSincePoll_ += cells;
         TimePoint now = setup_.clock.now();
         drawingDoneAt_ = std::max(drawingDoneAt_, now) + kCellTime * static_cast<int>(cells);
         if (drawingDoneAt_ - now < kPacingSlack) {
             return;
         }
+        // Drawing shorter than a frame, such as one prompt frame, reaches the
+        // terminal whole at the next poll, even when the machine stalls.
+        const bool showProgress = cellsSincePoll_ >= kCellsPerFrame;
         while (now < drawingDoneAt_) {
-            if (now >= nextPresentAt_) {
+            if (showProgress && now >= nextPresentAt_) {
                 present();
             }
-            setup_.clock.sleepUntil(std::min(drawingDoneAt_, nextPresentAt_));
+            setup_.clock.sleepUntil(showProgress ? std::min(drawingDoneAt_, nextPresentAt_)
+                                                 : drawingDoneAt_);
             now = setup_.clock.now();
         }
     }
@@ -295,6 +302,7 @@ class Console::Impl final : public PageListener {
     TimePoint nextPresentAt_{};
     TimePoint drawingDoneAt_{};
     std::optional<CursorPlacement> reportCursor_;
+    std::size_t cellsSincePoll_ = 0;
     bool startCursorKnown_ = false;
     bool drewSomething_ = false;
 };

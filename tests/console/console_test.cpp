@@ -205,6 +205,33 @@ TEST(PacingTest, AFullScreenWipeTakesAboutHalfASecondOnATerminal) {
     EXPECT_LE(elapsed, std::chrono::milliseconds(505));
 }
 
+TEST(PacingTest, APromptFrameReachesTheTerminalWholeEvenAfterAStall) {
+    TerminalConsole run;
+    TextScreen& screen = run.console.screen();
+    run.console.pollKey();
+    const std::size_t before = run.terminal.received.size();
+    run.clock.advance(std::chrono::milliseconds(50));
+    screen.placeCursor(23, 1);
+    for (const char glyph : std::string_view("Press any key to continue")) {
+        screen.printText(std::string(1, glyph));
+    }
+    EXPECT_EQ(run.terminal.received.size(), before) << "nothing shown halfway";
+    run.console.pollKey();
+    EXPECT_EQ(run.terminal.screen.rowText(23), "Press any key to continue");
+}
+
+TEST(PacingTest, AWipeShowsItsProgressFrameByFrame) {
+    TerminalConsole run;
+    TextScreen& screen = run.console.screen();
+    run.console.pollKey();
+    for (int column = 1; column <= kPageColumns; ++column) {
+        screen.placeCursor(1, static_cast<std::int16_t>(column));
+        screen.printText("x");
+    }
+    // 80 cells take 20 ms: the first frame's worth is on the terminal already.
+    EXPECT_THAT(run.terminal.screen.rowText(1), testing::StartsWith(std::string(60, 'x')));
+}
+
 TEST(PacingTest, NothingIsPacedWithoutATerminal) {
     HeadlessConsole headless(true);
     const TimePoint start = headless.clock.now();

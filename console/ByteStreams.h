@@ -41,6 +41,12 @@ public:
 
 // The user's terminal: the display, and the keyboard when standard input is
 // the console. Answers to queries arrive through read.
-class Terminal : public ByteInput, public ByteOutput {};
+class Terminal : public ByteInput, public ByteOutput {
+public:
+    // True once after the terminal's contents can no longer be trusted (the
+    // program was stopped and continued, or the window changed size), so the
+    // next frame repaints every cell.
+    virtual bool takeRepaintRequest() { return false; }
+};
 
 }  // namespace morrowg1::console

@@ -180,6 +180,9 @@ class Console::Impl final : public PageListener {
             return;
         }
         ensureStartCursor();
+        if (setup_.display->takeRepaintRequest()) {
+            presenter_->invalidate();
+        }
         const TimePoint now = setup_.clock.now();
         const bool blinkVisible = ((now - epoch_) / kBlinkHalfPeriod) % 2 == 0;
         const std::string bytes = presenter_->frame(screen_.page(), blinkVisible, visibleCursor());

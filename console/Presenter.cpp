@@ -109,11 +109,17 @@ void Presenter::rowsScrolled(int topRow, int bottomRow) {
     markDirty(bottom, kPageColumns);
 }
 
+// Whatever happened to the terminal meanwhile may have shown the cursor and
+// turned autowrap back on, so those are sent again too.
 void Presenter::invalidate() {
     front_.fill(ShownCell{});
     markDirty(0, kCellCount);
+    pendingScrolls_.clear();
     cursorCell_.reset();
     lastRendition_.reset();
+    anyFrameSent_ = false;
+    cursorHidden_ = false;
+    cursorShownAt_.reset();
 }
 
 bool Presenter::hasWork() const {

@@ -459,5 +459,18 @@ TEST_P(PresenterTest, InvalidateRepaintsEveryCell) {
     EXPECT_EQ(screen.terminal().rowText(1), "");
 }
 
+TEST_P(PresenterTest, AfterInvalidateTheCursorIsHiddenAgain) {
+    Screen screen(GetParam());
+    screen.put(1, 1, 'a', 0x07);
+    screen.show();
+    ASSERT_FALSE(screen.terminal().cursorVisible());
+    // Meanwhile the program was stopped and the shell showed the cursor.
+    screen.feed("\x1b[?25h\x1b[?7h");
+    screen.presenter().invalidate();
+    screen.show();
+    EXPECT_FALSE(screen.terminal().cursorVisible());
+    screen.expectShowsPage(true);
+}
+
 }  // namespace
 }  // namespace morrowg1::console

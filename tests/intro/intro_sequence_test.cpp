@@ -16,6 +16,7 @@
 #include "console/ScreenImage.h"
 #include "intro/IntroSequence.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/ScriptedKeyPoll.h"
 
 namespace morrowg1::intro {
 namespace {
@@ -233,42 +234,23 @@ struct PollSnapshot {
     std::size_t charactersPrinted;
 };
 
-// Keys at given poll numbers (from 1); the screen as each poll finds it.
-class ScriptedKeys final : public console::KeyPoll {
-  public:
-    ScriptedKeys(const TextScreen& screen, const RecordingServices& services,
-                 const PrintedCells& printed, std::map<int, KeyString> keysAtPoll)
-        : screen_(screen),
-          services_(services),
-          printed_(printed),
-          keysAtPoll_(std::move(keysAtPoll)) {}
+using ScriptedKeys = console::ScriptedKeyPoll<PollSnapshot>;
 
-    KeyString pollKey() override {
-        snapshots.push_back({screen_.page(), screen_.foreground(), screen_.cursorRow(),
-                             screen_.cursorColumn(), services_.loaded.size(), printed_.characters});
-        const int pollNumber = static_cast<int>(snapshots.size());
-        if (pollNumber > kPollLimit) {
-            throw std::runtime_error("the intro ignored its keys");
-        }
-        const auto key = keysAtPoll_.find(pollNumber);
-        return key == keysAtPoll_.end() ? KeyString{} : key->second;
-    }
-
-    std::vector<PollSnapshot> snapshots;
-
-  private:
-    static constexpr int kPollLimit = 10000;
-
-    const TextScreen& screen_;
-    const RecordingServices& services_;
-    const PrintedCells& printed_;
-    std::map<int, KeyString> keysAtPoll_;
-};
+// The screen as each poll finds it.
+ScriptedKeys scriptedKeys(const TextScreen& screen, const RecordingServices& services,
+                          const PrintedCells& printed, std::map<int, KeyString> keysAtPoll) {
+    return ScriptedKeys(
+        [&] {
+            return PollSnapshot{screen.page(),         screen.foreground(),    screen.cursorRow(),
+                                screen.cursorColumn(), services.loaded.size(), printed.characters};
+        },
+        std::move(keysAtPoll));
+}
 
 class IntroSequenceTest : public ::testing::Test {
   protected:
     ScriptedKeys runIntro(std::map<int, KeyString> keysAtPoll) {
-        ScriptedKeys keys(screen, services, printed, std::move(keysAtPoll));
+        ScriptedKeys keys = scriptedKeys(screen, services, printed, std::move(keysAtPoll));
         IntroStages stages(screen, keys, services);
         EXPECT_THROW(stages.run(), ProgramEnded);
         finalShimmerPos = stages.state().shimmerPos;
@@ -407,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IntroSequenceTest, MissingSecondPictureStopsAfterTheFirstWipe) {
     pictures.remove("zor2.bin");
-    ScriptedKeys keys(screen, services, printed, {{5, console::characterKey('a')}});
+    ScriptedKeys keys = scriptedKeys(screen, services, printed, {{5, console::characterKey('a')}});
     IntroStages stages(screen, keys, services);
     try {
         stages.run();
@@ -444,7 +426,7 @@ TEST_P(WipeTest, BlanksItsRectangleCellByCellRowByRow) {
     screen.writePageBytes(0, picture);
     screen.setForeground(kBright);
     RecordingServices services(screen, stop);
-    ScriptedKeys keys(screen, services, printed, {});
+    ScriptedKeys keys = scriptedKeys(screen, services, printed, {});
     IntroStages stages(screen, keys, services);
     printed.offsets.clear();
     printed.sizes.clear();

@@ -11,6 +11,7 @@
 #include "console/PageListener.h"
 #include "console/TextScreen.h"
 #include "intro/PromptShimmer.h"
+#include "tests/support/ScriptedKeyPoll.h"
 
 namespace morrowg1::intro {
 namespace {
@@ -117,35 +118,18 @@ struct PollSnapshot {
     std::size_t callsBefore;
 };
 
-// Hands out keys at given poll numbers (counted from 1) and looks at the
-// screen at every poll.
-class ScriptedKeys final : public console::KeyPoll {
-  public:
-    ScriptedKeys(const TextScreen& screen, const IntroState& state, const RecordingScreen& recorder,
-                 std::map<int, KeyString> keysAtPoll)
-        : screen_(screen), state_(state), recorder_(recorder), keysAtPoll_(std::move(keysAtPoll)) {}
+using ScriptedKeys = console::ScriptedKeyPoll<PollSnapshot>;
 
-    KeyString pollKey() override {
-        snapshots.push_back({promptRowOf(screen_), screen_.foreground(), state_.shimmerPos,
-                             state_.shimmerDir, recorder_.calls.size()});
-        const int pollNumber = static_cast<int>(snapshots.size());
-        if (pollNumber > kPollLimit) {
-            throw std::runtime_error("the shimmer ignored its keys");
-        }
-        const auto key = keysAtPoll_.find(pollNumber);
-        return key == keysAtPoll_.end() ? KeyString{} : key->second;
-    }
-
-    std::vector<PollSnapshot> snapshots;
-
-  private:
-    static constexpr int kPollLimit = 10000;
-
-    const TextScreen& screen_;
-    const IntroState& state_;
-    const RecordingScreen& recorder_;
-    std::map<int, KeyString> keysAtPoll_;
-};
+// What the shimmer has left behind, at every poll.
+ScriptedKeys scriptedKeys(const TextScreen& screen, const IntroState& state,
+                          const RecordingScreen& recorder, std::map<int, KeyString> keysAtPoll) {
+    return ScriptedKeys(
+        [&] {
+            return PollSnapshot{promptRowOf(screen), screen.foreground(), state.shimmerPos,
+                                state.shimmerDir, recorder.calls.size()};
+        },
+        std::move(keysAtPoll));
+}
 
 // One frame as runs of glyphs in one colour setting, in drawing order.
 struct ColourRun {
@@ -263,7 +247,7 @@ class PromptShimmerTest : public ::testing::Test {
     // One run, as the intro's caller would start it only when asked to.
     ScriptedKeys runShimmer(std::map<int, KeyString> keysAtPoll) {
         recorder.calls.clear();
-        ScriptedKeys keys(screen, state, recorder, std::move(keysAtPoll));
+        ScriptedKeys keys = scriptedKeys(screen, state, recorder, std::move(keysAtPoll));
         PromptShimmer shimmer(recorder, keys, state);
         shimmer.run();
         return keys;

@@ -8,6 +8,7 @@
 #include "console/ErrorReport.h"
 #include "console/ErrorTexts.h"
 #include "console/Keyboard.h"
+#include "console/Pacing.h"
 #include "console/Presenter.h"
 #include "console/ProgramExit.h"
 #include "console/TerminalSequences.h"
@@ -16,20 +17,8 @@ namespace morrowg1::console {
 
 namespace {
 
-using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// Polls and frames follow a 60 Hz grid, so the prompt sweeps its 51 steps in
-// about 0.85 s whatever the machine's speed.
-constexpr Duration kFramePeriod = std::chrono::duration_cast<Duration>(microseconds(16667));
-// Printed cells are paced at 4000 a second: a full-screen wipe of 2000 cells
-// is seen to sweep the screen in half a second, as it did on the PC.
-constexpr Duration kCellTime = std::chrono::duration_cast<Duration>(microseconds(250));
-constexpr std::size_t kCellsPerFrame = kFramePeriod / kCellTime;
-// Below this much drawing ahead of time, sleeping costs more than it shows.
-constexpr Duration kPacingSlack = std::chrono::duration_cast<Duration>(milliseconds(2));
-// Half a blink cycle: 16 frames of the PC's 60 Hz display.
-constexpr Duration kBlinkHalfPeriod = std::chrono::duration_cast<Duration>(milliseconds(267));
 // A terminal answers the cursor-position query at once; one that does not
 // answer in this time never will.
 constexpr Duration kCursorQueryTimeout = std::chrono::duration_cast<Duration>(milliseconds(200));
@@ -46,8 +35,7 @@ class Console::Impl final : public PageListener {
         : setup_(setup),
           screen_(errorStop, *this),
           keyboard_(setup.keyInput, setup.clock),
-          epoch_(setup.clock.now()),
-          nextTick_(epoch_) {
+          pacing_(setup.clock) {
         if (setup_.display != nullptr) {
             presenter_.emplace(setup_.colourMode);
             if (!setup_.keysFromConsole) {
@@ -59,7 +47,6 @@ class Console::Impl final : public PageListener {
     TextScreen& screen() { return screen_; }
 
     KeyString pollKey() {
-        cellsSincePoll_ = 0;
         if (!setup_.keysFromConsole) {
             return pollStream();
         }
@@ -107,7 +94,7 @@ class Console::Impl final : public PageListener {
 
     void charactersPrinted(std::size_t count) override {
         if (presenter_) {
-            paceDrawing(count);
+            pacing_.cellsPrinted(count, [this] { present(); });
         }
     }
 
@@ -116,9 +103,9 @@ class Console::Impl final : public PageListener {
     KeyString pollStream() {
         present();
         std::uint8_t byte = 0;
-        const auto deadline = presenter_ ? std::optional(frameTick()) : std::nullopt;
+        const auto deadline = presenter_ ? std::optional(pacing_.pollDeadline()) : std::nullopt;
         const ReadResult result = setup_.keyInput.read(std::span(&byte, 1), deadline);
-        consumeTick();
+        pacing_.pollEnded();
         if (result.outcome == ReadOutcome::Ended) {
             endProgram();
         }
@@ -130,49 +117,14 @@ class Console::Impl final : public PageListener {
     void waitForKeys() {
         TimePoint deadline = setup_.clock.now();
         if (presenter_) {
-            deadline = frameTick();
+            deadline = pacing_.pollDeadline();
             if (const auto settle = keyboard_.settleDeadline()) {
                 deadline = std::min(deadline, *settle);
             }
         }
         keyboard_.pump(deadline);
         keyboard_.settle();
-        consumeTick();
-    }
-
-    TimePoint frameTick() {
-        const TimePoint now = setup_.clock.now();
-        // After a stall, slip the grid rather than rush frames to catch up.
-        if (now - nextTick_ > kFramePeriod) {
-            nextTick_ = now;
-        }
-        return nextTick_;
-    }
-
-    void consumeTick() {
-        if (setup_.clock.now() >= nextTick_) {
-            nextTick_ += kFramePeriod;
-        }
-    }
-
-    void paceDrawing(std::size_t cells) {
-        cellsSincePoll_ += cells;
-        TimePoint now = setup_.clock.now();
-        drawingDoneAt_ = std::max(drawingDoneAt_, now) + kCellTime * static_cast<int>(cells);
-        if (drawingDoneAt_ - now < kPacingSlack) {
-            return;
-        }
-        // Drawing shorter than a frame, such as one prompt frame, reaches the
-        // terminal whole at the next poll, even when the machine stalls.
-        const bool showProgress = cellsSincePoll_ >= kCellsPerFrame;
-        while (now < drawingDoneAt_) {
-            if (showProgress && now >= nextPresentAt_) {
-                present();
-            }
-            setup_.clock.sleepUntil(showProgress ? std::min(drawingDoneAt_, nextPresentAt_)
-                                                 : drawingDoneAt_);
-            now = setup_.clock.now();
-        }
+        pacing_.pollEnded();
     }
 
     void present() {
@@ -183,14 +135,13 @@ class Console::Impl final : public PageListener {
         if (setup_.display->takeRepaintRequest()) {
             presenter_->invalidate();
         }
-        const TimePoint now = setup_.clock.now();
-        const bool blinkVisible = ((now - epoch_) / kBlinkHalfPeriod) % 2 == 0;
-        const std::string bytes = presenter_->frame(screen_.page(), blinkVisible, visibleCursor());
+        const std::string bytes =
+            presenter_->frame(screen_.page(), pacing_.blinkVisible(), visibleCursor());
         if (!bytes.empty()) {
             setup_.display->write(bytes);
             drewSomething_ = true;
         }
-        nextPresentAt_ = now + kFramePeriod;
+        pacing_.framePresented();
     }
 
     // The cursor stays visible until the first screen operation hides it.
@@ -254,9 +205,10 @@ class Console::Impl final : public PageListener {
 
     void pauseBriefly() {
         const TimePoint until = setup_.clock.now() + kErrorPromptPause;
-        while (setup_.clock.now() < until) {
-            present();
-            setup_.clock.sleepUntil(presenter_ ? std::min(until, nextPresentAt_) : until);
+        if (presenter_) {
+            pacing_.sleepPresenting(until, [this] { present(); });
+        } else {
+            setup_.clock.sleepUntil(until);
         }
     }
 
@@ -300,12 +252,8 @@ class Console::Impl final : public PageListener {
     Keyboard keyboard_;
     std::optional<Keyboard> replies_;
     std::optional<Presenter> presenter_;
-    TimePoint epoch_;
-    TimePoint nextTick_;
-    TimePoint nextPresentAt_{};
-    TimePoint drawingDoneAt_{};
+    Pacing pacing_;
     std::optional<CursorPlacement> reportCursor_;
-    std::size_t cellsSincePoll_ = 0;
     bool startCursorKnown_ = false;
     bool drewSomething_ = false;
 };

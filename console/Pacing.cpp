@@ -1,0 +1,77 @@
+#include "console/Pacing.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace morrowg1::console {
+
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+// The prompt sweeps its 51 steps in about 0.85 s whatever the machine's speed.
+constexpr Duration kFramePeriod = duration_cast<Duration>(microseconds(16667));
+// A full-screen wipe of 2000 cells is seen to sweep the screen in half a
+// second.
+constexpr Duration kCellTime = duration_cast<Duration>(microseconds(250));
+constexpr std::size_t kCellsPerFrame = kFramePeriod / kCellTime;
+// Below this much drawing ahead of time, sleeping costs more than it shows.
+constexpr Duration kPacingSlack = duration_cast<Duration>(milliseconds(2));
+// Half a blink cycle: 16 frames of the PC's 60 Hz display.
+constexpr Duration kBlinkHalfPeriod = duration_cast<Duration>(milliseconds(267));
+
+}  // namespace
+
+Pacing::Pacing(Clock& clock) : clock_(clock), epoch_(clock.now()), nextTick_(epoch_) {}
+
+TimePoint Pacing::pollDeadline() {
+    // After a stall, slip the grid rather than rush frames to catch up.
+    const TimePoint now = clock_.now();
+    if (now - nextTick_ > kFramePeriod) {
+        nextTick_ = now;
+    }
+    return nextTick_;
+}
+
+void Pacing::pollEnded() {
+    if (clock_.now() >= nextTick_) {
+        nextTick_ += kFramePeriod;
+    }
+    cellsSincePoll_ = 0;
+}
+
+void Pacing::cellsPrinted(std::size_t count, const PresentFrame& presentFrame) {
+    cellsSincePoll_ += count;
+    TimePoint now = clock_.now();
+    drawingDoneAt_ = std::max(drawingDoneAt_, now) + kCellTime * static_cast<int>(count);
+    if (drawingDoneAt_ - now < kPacingSlack) {
+        return;
+    }
+    if (cellsSincePoll_ < kCellsPerFrame) {
+        clock_.sleepUntil(drawingDoneAt_);
+        return;
+    }
+    sleepPresenting(drawingDoneAt_, presentFrame);
+}
+
+void Pacing::sleepPresenting(TimePoint until, const PresentFrame& presentFrame) {
+    for (TimePoint now = clock_.now(); now < until; now = clock_.now()) {
+        if (now >= nextFrameAt_) {
+            presentFrame();
+            nextFrameAt_ = now + kFramePeriod;
+        }
+        clock_.sleepUntil(std::min(until, nextFrameAt_));
+    }
+}
+
+void Pacing::framePresented() {
+    nextFrameAt_ = clock_.now() + kFramePeriod;
+}
+
+bool Pacing::blinkVisible() const {
+    return ((clock_.now() - epoch_) / kBlinkHalfPeriod) % 2 == 0;
+}
+
+}  // namespace morrowg1::console

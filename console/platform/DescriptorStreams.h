@@ -31,11 +31,13 @@ class DescriptorOutput final : public ByteOutput {
     bool vanished_ = false;
 };
 
-// What the signal guard must know about the terminal without calling into it:
-// plain lock-free flags, safe to read in a signal handler.
+// What the signal guard and the terminal tell each other without calling
+// into one another: plain lock-free flags, safe to use in a signal handler.
 struct TerminalTraces {
     std::atomic<bool> writtenTo{false};
     std::atomic<bool> vanished{false};
+    // Raised by the guard after a continue or a resize.
+    std::atomic<bool> repaintRequested{false};
     static_assert(std::atomic<bool>::is_always_lock_free);
 };
 
@@ -50,10 +52,12 @@ class PosixTerminal final : public Terminal {
 
     ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override;
     void write(std::string_view bytes) override;
+    bool takeRepaintRequest() override { return traces_.repaintRequested.exchange(false); }
 
     int inputDescriptor() const { return inputDescriptor_; }
     int outputDescriptor() const { return outputDescriptor_; }
     const TerminalTraces& traces() const { return traces_; }
+    TerminalTraces& traces() { return traces_; }
 
   private:
     int inputDescriptor_;

@@ -61,6 +61,9 @@ PosixPlatform::PosixPlatform(const PlatformStreams& streams)
 PosixPlatform::~PosixPlatform() {
     // The console hands the terminal back itself; this covers the ends that
     // skipped that (an exception), and repeats harmlessly after the others.
+    if (signalGuard_) {
+        signalGuard_->releaseTerminal();
+    }
     if (display_ && display_->traces().writtenTo.load()) {
         display_->write(kRestoreSequence);
     }
@@ -119,6 +122,7 @@ void PosixPlatform::enterRawMode(int keyboardDescriptor) {
         modes_[prepared.modeCount].emplace(descriptor);
         prepared.modeDescriptors[prepared.modeCount] = descriptor;
         prepared.foundModes[prepared.modeCount] = modes_[prepared.modeCount]->found();
+        prepared.rawModes[prepared.modeCount] = rawModeOf(prepared.foundModes[prepared.modeCount]);
         ++prepared.modeCount;
     };
     if (display_) {

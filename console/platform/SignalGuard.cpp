@@ -10,10 +10,39 @@ namespace morrowg1::console {
 
 namespace {
 
-// The sent-from-outside signals first, then the crashes.
-constexpr std::array<int, 9> kGuardedSignals{
-    SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// What a handler does with the signal it caught.
+enum class Response {
+    End,      // hand the terminal back, then die by the signal
+    Stop,     // hand the terminal back, stop, take it again when continued
+    Resume,   // take the terminal again: raw modes, and a repaint
+    Repaint,  // the window changed size: a repaint, nothing else
 };
+
+struct GuardedSignal {
+    int number;
+    Response response;
+};
+
+// The sent-from-outside signals first, then the crashes, then job control.
+constexpr std::array<GuardedSignal, 14> kGuardedSignals{{
+    {SIGTERM, Response::End},
+    {SIGHUP, Response::End},
+    {SIGINT, Response::End},
+    {SIGQUIT, Response::End},
+    {SIGSEGV, Response::End},
+    {SIGBUS, Response::End},
+    {SIGFPE, Response::End},
+    {SIGILL, Response::End},
+    {SIGABRT, Response::End},
+    // With ISIG off no key raises these: they come from kill, or from
+    // reading or setting the terminal while in the background.
+    {SIGTSTP, Response::Stop},
+    {SIGTTIN, Response::Stop},
+    {SIGTTOU, Response::Stop},
+    // Also after SIGSTOP, which no handler sees.
+    {SIGCONT, Response::Resume},
+    {SIGWINCH, Response::Repaint},
+}};
 
 // Room for the handler when a crash came from running out of stack.
 constexpr std::size_t kAlternateStackSize = 64 * 1024;
@@ -41,37 +70,145 @@ void writeSignalSafe(int descriptor, std::string_view bytes) {
     }
 }
 
+// The terminal belongs to whichever process group is in its foreground; a
+// job in the background must leave the shell's settings and screen alone.
+// A terminal that is not our controlling one has no foreground for us
+// (tcgetpgrp fails): it is ours to put right.
+bool ownsTerminal(int descriptor) {
+    const pid_t foreground = ::tcgetpgrp(descriptor);
+    return foreground < 0 || foreground == ::getpgrp();
+}
+
+void setModesSignalSafe(int descriptor, const termios& modes) {
+    // TCSANOW: a handler must not wait on a reader that may never drain.
+    // All signals are blocked in the handlers, SIGTTOU too, so this would
+    // succeed even in the background: ownsTerminal is asked first.
+    while (::tcsetattr(descriptor, TCSANOW, &modes) != 0 && errno == EINTR) {
+    }
+}
+
 bool displayNeedsRestore(const EmergencyRestore& restore, int signalNumber) {
     // After SIGHUP the terminal has hung up; a write could only fail or block.
     return signalNumber != SIGHUP && restore.displayDescriptor >= 0 &&
            restore.displayTraces != nullptr && restore.displayTraces->writtenTo.load() &&
-           !restore.displayTraces->vanished.load();
+           !restore.displayTraces->vanished.load() && ownsTerminal(restore.displayDescriptor);
+}
+
+void handBack(const EmergencyRestore& restore, int signalNumber) {
+    if (displayNeedsRestore(restore, signalNumber)) {
+        writeSignalSafe(restore.displayDescriptor, kCancelSequence);
+        writeSignalSafe(restore.displayDescriptor, kRestoreSequence);
+    }
+    for (std::size_t index = 0; index < restore.modeCount; ++index) {
+        if (ownsTerminal(restore.modeDescriptors[index])) {
+            setModesSignalSafe(restore.modeDescriptors[index], restore.foundModes[index]);
+        }
+    }
+}
+
+void requestRepaint(const EmergencyRestore& restore) {
+    if (restore.displayTraces != nullptr) {
+        restore.displayTraces->repaintRequested.store(true);
+    }
+}
+
+// Nothing is written here: the next frame repaints the whole screen, and
+// hides the cursor again, in the console's own order.
+void takeTerminalAgain(const EmergencyRestore& restore) {
+    for (std::size_t index = 0; index < restore.modeCount; ++index) {
+        // Continued in the background, the shell still has the terminal;
+        // the continue that brings the job to the foreground takes it.
+        if (ownsTerminal(restore.modeDescriptors[index])) {
+            setModesSignalSafe(restore.modeDescriptors[index], restore.rawModes[index]);
+        }
+    }
+    requestRepaint(restore);
+}
+
+void setSignalMask(int how, int signalNumber) {
+    sigset_t onlyThisSignal;
+    sigemptyset(&onlyThisSignal);
+    sigaddset(&onlyThisSignal, signalNumber);
+    ::sigprocmask(how, &onlyThisSignal, nullptr);
 }
 
 void restoreAndRaiseAgain(int signalNumber) {
     const int savedErrno = errno;
     if (const EmergencyRestore* restore = activeRestore.load()) {
-        if (displayNeedsRestore(*restore, signalNumber)) {
-            writeSignalSafe(restore->displayDescriptor, kCancelSequence);
-            writeSignalSafe(restore->displayDescriptor, kRestoreSequence);
-        }
-        for (std::size_t index = 0; index < restore->modeCount; ++index) {
-            // TCSANOW: a handler must not wait on a reader that may never drain.
-            while (::tcsetattr(restore->modeDescriptors[index], TCSANOW,
-                               &restore->foundModes[index]) != 0 &&
-                   errno == EINTR) {
-            }
-        }
+        handBack(*restore, signalNumber);
     }
     // SA_RESETHAND put the default action back on entry, and the signal is
     // blocked while the handler runs: raise it again, then let it through,
     // so the process ends by this signal as it would have without us.
     ::raise(signalNumber);
-    sigset_t onlyThisSignal;
-    sigemptyset(&onlyThisSignal);
-    sigaddset(&onlyThisSignal, signalNumber);
-    ::sigprocmask(SIG_UNBLOCK, &onlyThisSignal, nullptr);
+    setSignalMask(SIG_UNBLOCK, signalNumber);
     errno = savedErrno;
+}
+
+void handBackAndStop(int signalNumber) {
+    const int savedErrno = errno;
+    const EmergencyRestore* restore = activeRestore.load();
+    if (restore != nullptr) {
+        handBack(*restore, signalNumber);
+    }
+    // The default action stops the process as it would have without us:
+    // pending while blocked, taken when let through, and the unblocking
+    // returns once the process is continued. In an orphaned process group
+    // the kernel drops the stop, and the program simply goes on.
+    struct sigaction stopAction {};
+    stopAction.sa_handler = SIG_DFL;
+    sigemptyset(&stopAction.sa_mask);
+    struct sigaction ownAction {};
+    ::sigaction(signalNumber, &stopAction, &ownAction);
+    ::raise(signalNumber);
+    setSignalMask(SIG_UNBLOCK, signalNumber);
+    setSignalMask(SIG_BLOCK, signalNumber);
+    ::sigaction(signalNumber, &ownAction, nullptr);
+    if (restore != nullptr) {
+        takeTerminalAgain(*restore);
+    }
+    errno = savedErrno;
+}
+
+void resumeAfterContinue(int) {
+    const int savedErrno = errno;
+    if (const EmergencyRestore* restore = activeRestore.load()) {
+        takeTerminalAgain(*restore);
+    }
+    errno = savedErrno;
+}
+
+void repaintAfterResize(int) {
+    if (const EmergencyRestore* restore = activeRestore.load()) {
+        requestRepaint(*restore);
+    }
+}
+
+struct sigaction actionFor(Response response) {
+    struct sigaction action {};
+    // All signals wait while one is handled, so two hand-backs never
+    // interleave.
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK;
+    switch (response) {
+        case Response::End:
+            action.sa_handler = restoreAndRaiseAgain;
+            action.sa_flags |= SA_RESETHAND;
+            break;
+        case Response::Stop:
+            action.sa_handler = handBackAndStop;
+            action.sa_flags |= SA_RESTART;
+            break;
+        case Response::Resume:
+            action.sa_handler = resumeAfterContinue;
+            action.sa_flags |= SA_RESTART;
+            break;
+        case Response::Repaint:
+            action.sa_handler = repaintAfterResize;
+            action.sa_flags |= SA_RESTART;
+            break;
+    }
+    return action;
 }
 
 }  // namespace
@@ -89,9 +226,7 @@ SignalGuard::SignalGuard(const EmergencyRestore& prepared) : prepared_(prepared)
 SignalGuard::~SignalGuard() {
     ::sigaction(SIGPIPE, &previousBrokenPipeAction_, nullptr);
     for (std::size_t index = 0; index < kGuardedSignals.size(); ++index) {
-        if (handlerInstalled_[index]) {
-            ::sigaction(kGuardedSignals[index], &previousActions_[index], nullptr);
-        }
+        restorePreviousAction(index);
     }
     activeRestore.store(nullptr);
     if (alternateStack_) {
@@ -115,20 +250,31 @@ void SignalGuard::installAlternateStack() {
 
 void SignalGuard::installHandlers() {
     static_assert(kGuardedSignals.size() == kGuardedSignalCount);
-    struct sigaction action {};
-    action.sa_handler = restoreAndRaiseAgain;
-    // All signals wait while one restores, so two restores never interleave.
-    sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     for (std::size_t index = 0; index < kGuardedSignals.size(); ++index) {
-        const int signalNumber = kGuardedSignals[index];
+        const auto [signalNumber, response] = kGuardedSignals[index];
         if (::sigaction(signalNumber, nullptr, &previousActions_[index]) != 0 ||
             previousActions_[index].sa_handler == SIG_IGN) {
             // nohup and background jobs start with some of these ignored;
             // they stay ignored.
             continue;
         }
+        const struct sigaction action = actionFor(response);
         handlerInstalled_[index] = ::sigaction(signalNumber, &action, nullptr) == 0;
+    }
+}
+
+void SignalGuard::releaseTerminal() {
+    for (std::size_t index = 0; index < kGuardedSignals.size(); ++index) {
+        if (kGuardedSignals[index].response != Response::End) {
+            restorePreviousAction(index);
+        }
+    }
+}
+
+void SignalGuard::restorePreviousAction(std::size_t index) {
+    if (handlerInstalled_[index]) {
+        ::sigaction(kGuardedSignals[index].number, &previousActions_[index], nullptr);
+        handlerInstalled_[index] = false;
     }
 }
 

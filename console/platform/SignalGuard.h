@@ -1,7 +1,9 @@
 // Puts the terminal right when a signal ends the program: a kill from outside
 // (keys raise none in raw mode) or a crash. Destructors do not run then, so a
 // handler restores what it can with async-signal-safe calls only, and then
-// lets the signal end the process as it would have.
+// lets the signal end the process as it would have. A stop from outside
+// hands the terminal back the same way; a continue takes it again and asks
+// for a repaint, as does a change of the window's size.
 #pragma once
 
 #include <signal.h>
@@ -19,19 +21,23 @@ namespace morrowg1::console {
 // What a hand-back must undo of the presenter's modes. It moves nothing, so
 // sending it after the console's own hand-back changes nothing.
 inline constexpr std::string_view kRestoreSequence =
-    "\x1b[0m"     // SGR 0: attributes back to the terminal's defaults
-    "\x1b[?7h"    // DECAWM set: autowrap on again
-    "\x1b[?25h";  // DECTCEM set: cursor shown
+    "\x1b[?2026l"  // ESU: a frame cut short must not hold back what follows
+    "\x1b[0m"      // SGR 0: attributes back to the terminal's defaults
+    "\x1b[?7h"     // DECAWM set: autowrap on again
+    "\x1b[?25h";   // DECTCEM set: cursor shown
 
-// Everything the handler needs, prepared before any signal can come.
+// Everything the handlers need, prepared before any signal can come.
 struct EmergencyRestore {
     static constexpr std::size_t kMaximumTerminals = 2;
-    // Where the restore sequence goes, if the display was ever written to.
+    // Where the restore sequence goes, if the display was ever written to;
+    // its repaint request is raised after a continue or a resize.
     int displayDescriptor = -1;
-    const TerminalTraces* displayTraces = nullptr;
-    // The settings as found, per terminal device that was put in raw mode.
+    TerminalTraces* displayTraces = nullptr;
+    // The settings as found and the raw ones taken again after a continue,
+    // per terminal device that was put in raw mode.
     std::array<int, kMaximumTerminals> modeDescriptors{-1, -1};
     std::array<termios, kMaximumTerminals> foundModes{};
+    std::array<termios, kMaximumTerminals> rawModes{};
     std::size_t modeCount = 0;
 };
 
@@ -43,12 +49,17 @@ class SignalGuard {
     SignalGuard(const SignalGuard&) = delete;
     SignalGuard& operator=(const SignalGuard&) = delete;
 
+    // Called before the modes go back for good: from then on a stop or a
+    // continue leaves the terminal alone, so it cannot end up raw again.
+    void releaseTerminal();
+
   private:
-    static constexpr std::size_t kGuardedSignalCount = 9;
+    static constexpr std::size_t kGuardedSignalCount = 14;
 
     void installAlternateStack();
     void installHandlers();
     void ignoreBrokenPipe();
+    void restorePreviousAction(std::size_t index);
 
     EmergencyRestore prepared_;
     std::array<struct sigaction, kGuardedSignalCount> previousActions_{};

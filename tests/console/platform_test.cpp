@@ -1,6 +1,6 @@
 // The platform layer on real pseudo-terminals: raw mode in and out, reads
 // with deadlines, a vanished terminal, redirected streams, and the signal
-// guard seen from a parent process.
+// guard seen from a parent process: ends, stops, continues and resizes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -21,10 +22,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/platform/ColourModeDetection.h"
 #include "console/platform/FileDescriptor.h"
 #include "console/platform/PosixPlatform.h"
+#include "console/platform/TerminalModes.h"
 #include "tests/support/VirtualTerminal.h"
 
 namespace morrowg1::console {
@@ -506,6 +509,265 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"SegmentationFault", SIGSEGV, true, true},
                     SignalCase{"Abort", SIGABRT, true, true}),
     [](const testing::TestParamInfo<SignalCase>& parameter) { return parameter.param.name; });
+
+// ---- Stopped, continued and resized, seen from a parent process ----
+
+// Bytes the parent and a job-control child exchange through two pipes.
+constexpr char kReady = 'R';
+constexpr char kAskForRepaint = '?';  // answered with two takeRepaintRequest results
+constexpr char kQuit = 'q';
+
+struct JobControlChild {
+    pid_t pid = -1;
+    FileDescriptor commands;
+    FileDescriptor answers;
+
+    JobControlChild() = default;
+    JobControlChild(const JobControlChild&) = delete;
+    JobControlChild& operator=(const JobControlChild&) = delete;
+    // A test that failed half-way leaves no child behind, stopped or not.
+    ~JobControlChild() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    void send(char command) const { writeAllTo(commands.get(), std::string_view(&command, 1)); }
+
+    std::string receive(std::size_t wanted) const {
+        std::string received;
+        while (received.size() < wanted) {
+            pollfd watched{answers.get(), POLLIN, 0};
+            std::array<char, 8> buffer{};
+            if (::poll(&watched, 1, 10'000) != 1)
+                break;
+            const ssize_t count = ::read(answers.get(), buffer.data(), wanted - received.size());
+            if (count <= 0)
+                break;
+            received.append(buffer.data(), static_cast<std::size_t>(count));
+        }
+        return received;
+    }
+
+    // "TF": a repaint was asked for, and only once.
+    std::string repaintRequests() const {
+        send(kAskForRepaint);
+        return receive(2);
+    }
+
+    // Empty when nothing changed within patience: a stop that never came
+    // fails the test instead of hanging it.
+    std::optional<int> waitForChange(int options) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        int status = 0;
+        for (;;) {
+            const pid_t changed = ::waitpid(pid, &status, options | WNOHANG);
+            if (changed == pid)
+                break;
+            if (changed < 0 || std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "the child did not change state in time";
+                return std::nullopt;
+            }
+            ::poll(nullptr, 0, 1);
+        }
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            pid = -1;
+        }
+        return status;
+    }
+};
+
+bool isStopped(std::optional<int> status) {
+    return status && WIFSTOPPED(*status);
+}
+
+bool isContinued(std::optional<int> status) {
+    return status && WIFCONTINUED(*status);
+}
+
+enum class ProcessGroup {
+    OwnInTheTestsSession,  // as a job under a shell: a stop signal stops it
+    Orphaned,              // no parent in its session: the kernel drops the stop
+};
+
+// Takes the terminal, draws, then answers the parent's questions until told
+// to quit, and ends through the platform's own destructor.
+[[noreturn]] void runJobControlChild(const PseudoTerminal& terminal, int commands, int answers,
+                                     ProcessGroup group) {
+    if (group == ProcessGroup::Orphaned) {
+        ::setsid();
+    } else {
+        ::setpgid(0, 0);
+    }
+    {
+        PosixPlatform platform(streamsOn(terminal));
+        Terminal& display = *platform.setup().display;
+        display.write(kCursorHidden);
+        display.write(kAutowrapOff);
+        display.write(kRedBlink);
+        if (::write(answers, &kReady, 1) != 1) {
+            ::_exit(90);
+        }
+        for (;;) {
+            char command = 0;
+            const ssize_t count = ::read(commands, &command, 1);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count != 1 || command == kQuit)
+                break;
+            const bool first = display.takeRepaintRequest();
+            const bool second = display.takeRepaintRequest();
+            const std::array<char, 2> answer{first ? 'T' : 'F', second ? 'T' : 'F'};
+            if (::write(answers, answer.data(), answer.size()) != 2) {
+                ::_exit(91);
+            }
+        }
+    }
+    ::_exit(0);
+}
+
+void startJobControlChild(JobControlChild& child, const PseudoTerminal& terminal,
+                          ProcessGroup group = ProcessGroup::OwnInTheTestsSession) {
+    Pipe commands = openPipe();
+    Pipe answers = openPipe();
+    child.pid = ::fork();
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+        runJobControlChild(terminal, commands.readEnd.get(), answers.writeEnd.get(), group);
+    }
+    child.commands = std::move(commands.writeEnd);
+    child.answers = std::move(answers.readEnd);
+    ASSERT_EQ(child.receive(1), std::string(1, kReady));
+}
+
+// What a person sees after a hand-back: the cursor, autowrap, a plain pen.
+void expectHandedBackOnScreen(const std::string& shown) {
+    VirtualTerminal screen;
+    screen.feed(kCursorHidden);
+    screen.feed(shown);
+    EXPECT_TRUE(screen.cursorVisible());
+    screen.feed("\x1b[1;75H0123456789");
+    EXPECT_EQ(screen.rowText(2), "6789") << "autowrap";
+    EXPECT_FALSE(screen.cell(1, 75).blink) << "pen reset";
+}
+
+void quitAndExpectCleanExit(JobControlChild& child, const PseudoTerminal& terminal,
+                            const termios& found) {
+    child.send(kQuit);
+    const auto status = child.waitForChange(0);
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(differenceBetween(found, modesOf(terminal.slave.get())), "");
+}
+
+struct StopCase {
+    const char* name;
+    int signalNumber;
+    bool handsBack;  // SIGSTOP reaches no handler
+};
+
+void PrintTo(const StopCase& stopCase, std::ostream* out) {
+    *out << stopCase.name;
+}
+
+class PlatformStopTest : public testing::TestWithParam<StopCase> {};
+
+TEST_P(PlatformStopTest, StopHandsBackAndContinueTakesTheTerminalAgain) {
+    const StopCase& stopCase = GetParam();
+    const PseudoTerminal terminal = openPseudoTerminal();
+    const termios found = modesOf(terminal.slave.get());
+    const termios raw = rawModeOf(found);
+    JobControlChild child;
+    startJobControlChild(child, terminal);
+    EXPECT_EQ(differenceBetween(raw, modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(child.repaintRequests(), "FF") << "no repaint before anything happened";
+    readMasterUntilMarker(terminal);
+
+    ::kill(child.pid, stopCase.signalNumber);
+    const auto stopped = child.waitForChange(WUNTRACED);
+    ASSERT_TRUE(isStopped(stopped));
+    EXPECT_EQ(WSTOPSIG(*stopped), stopCase.signalNumber);
+    const std::string shownAtStop = readMasterUntilMarker(terminal);
+    if (stopCase.handsBack) {
+        EXPECT_EQ(differenceBetween(found, modesOf(terminal.slave.get())), "");
+        expectHandedBackOnScreen(shownAtStop);
+    } else {
+        EXPECT_EQ(shownAtStop, "");
+    }
+    // While the job is stopped the shell puts its own modes in place.
+    ASSERT_EQ(::tcsetattr(terminal.slave.get(), TCSANOW, &found), 0);
+
+    ::kill(child.pid, SIGCONT);
+    ASSERT_TRUE(isContinued(child.waitForChange(WCONTINUED)));
+    EXPECT_EQ(child.repaintRequests(), "TF");
+    EXPECT_EQ(differenceBetween(raw, modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(readMasterUntilMarker(terminal), "") << "the repaint is the console's to send";
+
+    quitAndExpectCleanExit(child, terminal, found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, PlatformStopTest,
+                         testing::Values(StopCase{"StopFromOutside", SIGTSTP, true},
+                                         StopCase{"BackgroundRead", SIGTTIN, true},
+                                         StopCase{"BackgroundOutput", SIGTTOU, true},
+                                         StopCase{"UncatchableStop", SIGSTOP, false}),
+                         [](const testing::TestParamInfo<StopCase>& parameter) {
+                             return parameter.param.name;
+                         });
+
+TEST(PlatformStops, TwoStopsInARowEachHandBackAndTakeAgain) {
+    const PseudoTerminal terminal = openPseudoTerminal();
+    const termios found = modesOf(terminal.slave.get());
+    JobControlChild child;
+    startJobControlChild(child, terminal);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        readMasterUntilMarker(terminal);
+        ::kill(child.pid, SIGTSTP);
+        ASSERT_TRUE(isStopped(child.waitForChange(WUNTRACED)));
+        EXPECT_EQ(differenceBetween(found, modesOf(terminal.slave.get())), "");
+        expectHandedBackOnScreen(readMasterUntilMarker(terminal));
+        ::kill(child.pid, SIGCONT);
+        ASSERT_TRUE(isContinued(child.waitForChange(WCONTINUED)));
+        EXPECT_EQ(child.repaintRequests(), "TF");
+        EXPECT_EQ(differenceBetween(rawModeOf(found), modesOf(terminal.slave.get())), "");
+    }
+    quitAndExpectCleanExit(child, terminal, found);
+}
+
+TEST(PlatformStops, InAnOrphanedGroupTheStopIsDroppedAndTheProgramGoesOnRaw) {
+    const PseudoTerminal terminal = openPseudoTerminal();
+    const termios found = modesOf(terminal.slave.get());
+    JobControlChild child;
+    startJobControlChild(child, terminal, ProcessGroup::Orphaned);
+    readMasterUntilMarker(terminal);
+    ::kill(child.pid, SIGTSTP);
+    // Answered only after the handler has run to its end.
+    EXPECT_EQ(child.repaintRequests(), "TF");
+    EXPECT_EQ(differenceBetween(rawModeOf(found), modesOf(terminal.slave.get())), "");
+    expectHandedBackOnScreen(readMasterUntilMarker(terminal));
+    quitAndExpectCleanExit(child, terminal, found);
+}
+
+TEST(PlatformResize, AsksForOneRepaintAndChangesNothingElse) {
+    const PseudoTerminal terminal = openPseudoTerminal();
+    const termios found = modesOf(terminal.slave.get());
+    JobControlChild child;
+    startJobControlChild(child, terminal);
+    readMasterUntilMarker(terminal);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        // Two resizes before the next frame still make one repaint.
+        ::kill(child.pid, SIGWINCH);
+        ::kill(child.pid, SIGWINCH);
+        EXPECT_EQ(child.repaintRequests(), "TF");
+    }
+    EXPECT_EQ(child.repaintRequests(), "FF");
+    EXPECT_EQ(differenceBetween(rawModeOf(found), modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(readMasterUntilMarker(terminal), "");
+    quitAndExpectCleanExit(child, terminal, found);
+}
 
 TEST(PlatformSignals, OnlyOneGuardAtATime) {
     const PseudoTerminal terminal = openPseudoTerminal();

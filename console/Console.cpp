@@ -80,6 +80,16 @@ class Console::Impl final : public PageListener {
     // PageListener
     void firstUse() override { ensureStartCursor(); }
 
+    // A picture replaces whatever the drawing before it left, which showed on
+    // the PC until then: a wipe's last cells reach the terminal first. The
+    // error report's single characters need no such care.
+    void bytesAboutToChange(std::size_t byteCount) override {
+        if (presenter_ && byteCount > kRowBytes) {
+            pacing_.catchUp([this] { present(); });
+            present();
+        }
+    }
+
     void bytesChanged(std::size_t firstByte, std::size_t byteCount) override {
         if (presenter_) {
             presenter_->bytesChanged(firstByte, byteCount);

@@ -56,6 +56,10 @@ void Pacing::cellsPrinted(std::size_t count, const PresentFrame& presentFrame) {
     sleepPresenting(drawingDoneAt_, presentFrame);
 }
 
+void Pacing::catchUp(const PresentFrame& presentFrame) {
+    sleepPresenting(drawingDoneAt_, presentFrame);
+}
+
 void Pacing::sleepPresenting(TimePoint until, const PresentFrame& presentFrame) {
     for (TimePoint now = clock_.now(); now < until; now = clock_.now()) {
         if (now >= nextFrameAt_) {

@@ -26,6 +26,8 @@ class Pacing {
     // shows its progress frame by frame; shorter drawing, such as one prompt
     // frame, reaches the terminal whole at the next poll.
     void cellsPrinted(std::size_t count, const PresentFrame& presentFrame);
+    // Lets drawing that ran ahead of the PC's speed catch up.
+    void catchUp(const PresentFrame& presentFrame);
     // Sleeps until then, showing frames on the way.
     void sleepPresenting(TimePoint until, const PresentFrame& presentFrame);
 

@@ -7,11 +7,13 @@
 namespace morrowg1::console {
 
 class PageListener {
-public:
+  public:
     virtual ~PageListener() = default;
 
     // Called once, before the first screen operation does its own work.
     virtual void firstUse() = 0;
+    // A raw page write is about to replace byteCount bytes.
+    virtual void bytesAboutToChange(std::size_t /*byteCount*/) {}
     // Page bytes [firstByte, firstByte + byteCount) may hold new values.
     virtual void bytesChanged(std::size_t firstByte, std::size_t byteCount) = 0;
     // Rows topRow+1..bottomRow moved up one row and bottomRow was blanked.
@@ -22,7 +24,7 @@ public:
 
 // For a page that nobody shows.
 class NoPageListener final : public PageListener {
-public:
+  public:
     void firstUse() override {}
     void bytesChanged(std::size_t, std::size_t) override {}
     void rowsScrolled(int, int) override {}

@@ -108,7 +108,9 @@ void TextScreen::advanceLine() {
     scrollTextView();
 }
 
-void TextScreen::scrollTextView() { scrollRows(1, kTextViewRows, currentAttribute_); }
+void TextScreen::scrollTextView() {
+    scrollRows(1, kTextViewRows, currentAttribute_);
+}
 
 void TextScreen::clearScreen() {
     beginOperation();
@@ -124,6 +126,7 @@ void TextScreen::writePageBytes(std::size_t offset, std::span<const std::uint8_t
         return;
     }
     const std::size_t count = std::min(bytes.size(), kPageBytes - offset);
+    listener_.bytesAboutToChange(count);
     std::memcpy(page_.data() + offset, bytes.data(), count);
     listener_.bytesChanged(offset, count);
 }

@@ -232,6 +232,26 @@ TEST(PacingTest, AWipeShowsItsProgressFrameByFrame) {
     EXPECT_THAT(run.terminal.screen.rowText(1), testing::StartsWith(std::string(60, 'x')));
 }
 
+TEST(PacingTest, ThePictureAfterAWipeWaitsUntilTheWipeHasShownWhole) {
+    TerminalConsole run;
+    TextScreen& screen = run.console.screen();
+    run.console.pollKey();
+    std::vector<std::string> rowOneSeen;
+    run.terminal.onWrite = [&](const VirtualTerminal& shown) {
+        rowOneSeen.push_back(shown.rowText(1));
+    };
+    for (int column = 1; column <= kPageColumns; ++column) {
+        screen.placeCursor(1, static_cast<std::int16_t>(column));
+        screen.printText("x");
+    }
+    const std::vector<std::uint8_t> picture(kPageBytes, 'p');
+    screen.writePageBytes(0, picture);
+    run.console.pollKey();
+    ASSERT_GE(rowOneSeen.size(), 2U);
+    EXPECT_EQ(rowOneSeen[rowOneSeen.size() - 2], std::string(kPageColumns, 'x'));
+    EXPECT_EQ(rowOneSeen.back(), std::string(kPageColumns, 'p'));
+}
+
 TEST(PacingTest, NothingIsPacedWithoutATerminal) {
     HeadlessConsole headless(true);
     const TimePoint start = headless.clock.now();

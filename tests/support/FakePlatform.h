@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,9 @@ class EmulatedTerminal final : public Terminal {
         screen.feed(bytes);
         received += bytes;
         answers_ += screen.takeAnswer();
+        if (onWrite) {
+            onWrite(screen);
+        }
     }
 
     ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override {
@@ -107,6 +111,8 @@ class EmulatedTerminal final : public Terminal {
     VirtualTerminal screen;
     ScriptedInput keys;
     std::string received;
+    // Sees the screen after every write, as a person watching it would.
+    std::function<void(const VirtualTerminal&)> onWrite;
 
   private:
     std::string answers_;

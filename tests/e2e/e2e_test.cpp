@@ -1,7 +1,10 @@
 // The real program in a real pseudo-terminal, read back through a terminal
 // emulator: what a person at an 80 x 25 terminal would see and get back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -614,6 +617,116 @@ TEST_F(MissingPictureTest, WithOutputRedirectedTheReportGoesToTheFileWithoutAWai
     EXPECT_EQ(session.run().received().find(kHitAnyKey), std::string::npos);
     EXPECT_TRUE(session.terminal().cursorVisible());
     expectModesRestored(session.run());
+}
+
+// ---------------------------------------------------------------------------
+// Stopped, continued and resized: the screen comes back whole.
+
+// What the shell shows on the terminal while the program is stopped.
+constexpr std::string_view kEraseDisplay = "\x1b[2J";  // ED 2
+constexpr std::string_view kCursorHome = "\x1b[H";     // CUP 1;1
+constexpr std::string_view kShowCursor = "\x1b[?25h";  // DECTCEM set
+constexpr std::string_view kShellPromptAgain = "user@host:~$ fg";
+
+// The program's terminal, opened as another process (the shell) would.
+int openProgramsTerminal(pid_t program) {
+    const std::string terminalPath = "/proc/" + std::to_string(program) + "/fd/1";
+    const int terminal = open(terminalPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(terminal, 0) << terminalPath;
+    return terminal;
+}
+
+void writeAsAnotherProcess(pid_t program, std::string_view bytes) {
+    const int terminal = openProgramsTerminal(program);
+    ASSERT_GE(terminal, 0);
+    while (!bytes.empty()) {
+        const ssize_t count = write(terminal, bytes.data(), bytes.size());
+        if (count <= 0) {
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    close(terminal);
+    EXPECT_TRUE(bytes.empty());
+}
+
+void takeScreenAsTheShell(Session& session) {
+    writeAsAnotherProcess(session.run().pid(),
+                          std::string(kEraseDisplay) + std::string(kCursorHome) +
+                              std::string(kShowCursor) + std::string(kShellPromptAgain));
+    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
+        return terminal.rowText(1) == kShellPromptAgain && terminal.cursorVisible();
+    })) << session.dump();
+}
+
+bool stopped(pid_t program) {
+    int status = 0;
+    // Looks without reaping: the harness still sees the end later.
+    return waitpid(program, &status, WUNTRACED | WNOHANG) == program && WIFSTOPPED(status);
+}
+
+// The whole first picture with the prompt sweeping, the cursor hidden, the
+// keys raw; then a key goes on to the story.
+void expectShimmerWholeAgainAndGoingOn(Session& session) {
+    const auto zor1 = loadPicture(picturePath(1));
+    std::vector<int> seen;
+    const bool repaintedAndSweeping = session.waitFor([&](const VirtualTerminal& terminal) {
+        const auto slot = session.highlight();
+        if (!slot || !showsPicture(terminal, zor1, kPromptRow - 1) || terminal.cursorVisible()) {
+            return false;
+        }
+        if (seen.empty() || seen.back() != *slot) {
+            seen.push_back(*slot);
+        }
+        return seen.size() >= 3;
+    });
+    ASSERT_TRUE(repaintedAndSweeping)
+        << "highlights seen: " << ::testing::PrintToString(seen) << "\n"
+        << session.dump();
+    EXPECT_TRUE(nonCanonical(session.run().currentModes()));
+    session.run().sendKeys("a");
+    EXPECT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
+        return showsStoryPage(terminal, kStoryPage1);
+    })) << session.dump();
+    EXPECT_TRUE(session.run().running());
+}
+
+TEST_F(PreconditionsTest, StoppedInTheShimmerAndContinuedTheScreenIsRepaintedWhole) {
+    Session session;
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    // SIGSTOP: no handler sees it, so only the continue can put things right.
+    session.run().sendSignal(SIGSTOP);
+    ASSERT_TRUE(session.run().waitUntil([&] { return stopped(session.run().pid()); }));
+    takeScreenAsTheShell(session);
+    session.run().sendSignal(SIGCONT);
+    expectShimmerWholeAgainAndGoingOn(session);
+}
+
+TEST_F(PreconditionsTest, StopRequestWithoutAJobControlShellLeavesTheProgramGoing) {
+    Session session;
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    // The program leads a session of its own here, so the kernel drops the
+    // stop; the terminal is handed back and taken again at once.
+    session.run().sendSignal(SIGTSTP);
+    expectShimmerWholeAgainAndGoingOn(session);
+}
+
+TEST_F(PreconditionsTest, ResizedInTheShimmerTheScreenIsRepaintedWhole) {
+    Session session;
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    // A terminal may reflow or clear its screen on a resize.
+    takeScreenAsTheShell(session);
+    const int terminal = openProgramsTerminal(session.run().pid());
+    ASSERT_GE(terminal, 0);
+    // Wider and back: the kernel signals only a change of size.
+    for (const int columns : {kTerminalColumns + 1, kTerminalColumns}) {
+        winsize size{};
+        size.ws_row = kTerminalRows;
+        size.ws_col = static_cast<unsigned short>(columns);
+        EXPECT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+    }
+    close(terminal);
+    expectShimmerWholeAgainAndGoingOn(session);
 }
 
 }  // namespace

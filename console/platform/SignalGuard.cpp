@@ -112,24 +112,54 @@ void requestRepaint(const EmergencyRestore& restore) {
     }
 }
 
-// Nothing is written here: the next frame repaints the whole screen, and
-// hides the cursor again, in the console's own order.
-void takeTerminalAgain(const EmergencyRestore& restore) {
-    for (std::size_t index = 0; index < restore.modeCount; ++index) {
-        // Continued in the background, the shell still has the terminal;
-        // the continue that brings the job to the foreground takes it.
-        if (ownsTerminal(restore.modeDescriptors[index])) {
-            setModesSignalSafe(restore.modeDescriptors[index], restore.rawModes[index]);
-        }
-    }
-    requestRepaint(restore);
-}
-
 void setSignalMask(int how, int signalNumber) {
     sigset_t onlyThisSignal;
     sigemptyset(&onlyThisSignal);
     sigaddset(&onlyThisSignal, signalNumber);
     ::sigprocmask(how, &onlyThisSignal, nullptr);
+}
+
+bool ownsAllTerminals(const EmergencyRestore& restore) {
+    for (std::size_t index = 0; index < restore.modeCount; ++index) {
+        if (!ownsTerminal(restore.modeDescriptors[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Stops the process as the signal's default action would, from inside a
+// handler: pending while blocked, taken when let through, and the
+// unblocking returns once the process is continued. In an orphaned process
+// group the kernel drops the stop, and this returns at once.
+void stopByDefaultAction(int signalNumber) {
+    struct sigaction stopAction {};
+    stopAction.sa_handler = SIG_DFL;
+    sigemptyset(&stopAction.sa_mask);
+    struct sigaction ownAction {};
+    ::sigaction(signalNumber, &stopAction, &ownAction);
+    ::raise(signalNumber);
+    setSignalMask(SIG_UNBLOCK, signalNumber);
+    setSignalMask(SIG_BLOCK, signalNumber);
+    ::sigaction(signalNumber, &ownAction, nullptr);
+}
+
+// Nothing is written here: the next frame repaints the whole screen, and
+// hides the cursor again, in the console's own order.
+void takeTerminalAgain(const EmergencyRestore& restore) {
+    if (!ownsAllTerminals(restore)) {
+        // Continued in the background (the shell's bg), where the shell has
+        // the terminal: wait stopped until brought to the foreground, as
+        // setting the modes from there would have the kernel do. A shell's
+        // fg sends no continue to a job that is running.
+        stopByDefaultAction(SIGTTOU);
+    }
+    for (std::size_t index = 0; index < restore.modeCount; ++index) {
+        if (ownsTerminal(restore.modeDescriptors[index])) {
+            setModesSignalSafe(restore.modeDescriptors[index], restore.rawModes[index]);
+        }
+    }
+    requestRepaint(restore);
 }
 
 void restoreAndRaiseAgain(int signalNumber) {
@@ -151,19 +181,9 @@ void handBackAndStop(int signalNumber) {
     if (restore != nullptr) {
         handBack(*restore, signalNumber);
     }
-    // The default action stops the process as it would have without us:
-    // pending while blocked, taken when let through, and the unblocking
-    // returns once the process is continued. In an orphaned process group
-    // the kernel drops the stop, and the program simply goes on.
-    struct sigaction stopAction {};
-    stopAction.sa_handler = SIG_DFL;
-    sigemptyset(&stopAction.sa_mask);
-    struct sigaction ownAction {};
-    ::sigaction(signalNumber, &stopAction, &ownAction);
-    ::raise(signalNumber);
-    setSignalMask(SIG_UNBLOCK, signalNumber);
-    setSignalMask(SIG_BLOCK, signalNumber);
-    ::sigaction(signalNumber, &ownAction, nullptr);
+    // Stopped as it would have been without us; an orphaned process group,
+    // where the kernel drops the stop, simply goes on.
+    stopByDefaultAction(signalNumber);
     if (restore != nullptr) {
         takeTerminalAgain(*restore);
     }

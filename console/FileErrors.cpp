@@ -24,6 +24,7 @@ constexpr ErrnoRow kOpenFailures[] = {
     {EIO, kDeviceIoError},           // the device failed
     {ENXIO, kDeviceIoError},         // the device is gone
     {ENODEV, kDeviceIoError},        // no such device
+    {EAGAIN, kPermissionDenied},     // another program holds a lease on it
 };
 // Anything else on open (EMFILE, ENFILE, ELOOP, ENAMETOOLONG, ...).
 constexpr int kOtherOpenFailure = kFileNotFound;

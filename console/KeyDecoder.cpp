@@ -465,9 +465,7 @@ void KeyDecoder::stepUtf8(std::uint8_t byte, std::vector<KeyString>& keys) {
     }
     state_ = State::Ground;
     const std::optional<std::uint8_t> code = unicodeToCp437(utf8CodePoint_);
-    if (code && *code != 0) {
-        keys.push_back(characterKey(*code));
-    }
+    emitKey(code && *code != 0 ? std::optional(characterKey(*code)) : std::nullopt, keys);
 }
 
 void KeyDecoder::stepEscape(std::uint8_t byte, std::vector<KeyString>& keys) {
@@ -486,9 +484,8 @@ void KeyDecoder::stepEscape(std::uint8_t byte, std::vector<KeyString>& keys) {
     } else if (isPrintable(byte)) {
         releaseEscapePrefix(keys);
         state_ = State::Ground;
-        if (const std::optional<std::uint8_t> scanCode = altCharacterScanCode(byte)) {
-            keys.push_back(extendedKey(*scanCode));
-        }
+        const std::optional<std::uint8_t> scanCode = altCharacterScanCode(byte);
+        emitKey(scanCode ? std::optional(extendedKey(*scanCode)) : std::nullopt, keys);
     } else {
         releaseEscapePrefix(keys);
         keys.push_back(escapeKey());
@@ -673,10 +670,10 @@ void KeyDecoder::emitUtf8BytesAsCharacters(std::vector<KeyString>& keys) {
     utf8Length_ = 0;
 }
 
+// A key the PC has no code for still counts as a key pressed: it comes out
+// empty, so the poll that takes it finds no key rather than the next one.
 void KeyDecoder::emitKey(std::optional<KeyString> key, std::vector<KeyString>& keys) {
-    if (key) {
-        keys.push_back(std::move(*key));
-    }
+    keys.push_back(key ? std::move(*key) : KeyString{});
 }
 
 }  // namespace morrowg1::console

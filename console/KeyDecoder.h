@@ -23,7 +23,10 @@ struct CursorReport {
 
 class KeyDecoder {
   public:
-    // Decodes bytes as they arrive; every complete key is appended to keys, oldest first.
+    // Decodes bytes as they arrive; every complete key is appended to keys,
+    // oldest first. A key without a PC code (Ctrl+Up, keypad 5, a character
+    // outside code page 437) is appended as an empty KeyString; what is no key
+    // at all (answers, mouse and focus reports, unknown sequences) is dropped.
     void feed(std::span<const std::uint8_t> bytes, std::vector<KeyString>& keys);
     // True while the bytes so far end inside what may still become a longer
     // sequence (a lone Esc, an unfinished CSI/SS3, an Esc prefix).

@@ -29,6 +29,7 @@ void Keyboard::pump(std::optional<TimePoint> deadline) {
         return;
     }
     if (result.outcome == ReadOutcome::Bytes) {
+        bytesRead_ += result.count;
         lastByteAt_ = clock_.now();
         decoder_.feed(std::span<const std::uint8_t>(buffer.data(), result.count), decoded_);
         queueKeys();
@@ -57,7 +58,12 @@ KeyString Keyboard::takeKey() {
 }
 
 void Keyboard::discardWaiting() {
-    pump(clock_.now());
+    // Everything already typed, however much: read until nothing is left.
+    std::size_t before = 0;
+    do {
+        before = bytesRead_;
+        pump(clock_.now());
+    } while (bytesRead_ != before && !ended_);
     decoder_.flush(decoded_);
     decoded_.clear();
     queue_.clear();

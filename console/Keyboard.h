@@ -43,6 +43,7 @@ class Keyboard {
     std::vector<KeyString> decoded_;
     std::deque<KeyString> queue_;
     TimePoint lastByteAt_{};
+    std::size_t bytesRead_ = 0;
     bool ended_ = false;
 };
 

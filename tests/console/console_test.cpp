@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PollCase{"Nothing", "", {}}, PollCase{"Letter", "a", {"a"}},
                     PollCase{"FunctionKey", "\x1bOP", {extendedKey(59)}},
                     PollCase{"CtrlC", "\x03", {"\x03"}}, PollCase{"TwoKeys", "xy", {"x", "y"}},
-                    PollCase{"EnterAndUp", "\r\x1b[A", {"\r", extendedKey(72)}}),
+                    PollCase{"EnterAndUp", "\r\x1b[A", {"\r", extendedKey(72)}},
+                    PollCase{"KeyWithoutACodeThenLetter",
+                             "\x1b[1;5A"
+                             "a",
+                             {"", "a"}}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST(PollKeyStreamTest, TakesOneByteAPollAndEndsNormallyAtTheEnd) {
@@ -131,7 +135,7 @@ TEST(StopWithErrorTest, OnTheConsoleThePromptWaitsForOneKeyAndThePageScrolls) {
 TEST(StopWithErrorTest, KeysTypedBeforeThePromptAreDiscarded) {
     TerminalConsole run;
     run.console.screen().placeCursor(1, 1);
-    run.terminal.keys.add("early");
+    run.terminal.keys.add("early" + std::string(1000, 'e'));
     run.terminal.keys.add("k", 40);
     exitStatusOf([&] { run.console.stopWithError(54, ErrorLocation{}); });
     EXPECT_TRUE(run.terminal.keys.exhausted()) << "the wait ended on the late key";

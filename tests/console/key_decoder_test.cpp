@@ -33,6 +33,8 @@ KeyString ch(int code) {
 KeyString ext(int scanCode) {
     return extendedKey(static_cast<std::uint8_t>(scanCode));
 }
+// A key pressed that the PC has no code for: the poll that takes it finds no key.
+const KeyString kNoKey{};
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -120,11 +122,11 @@ TEST(KeyDecoderTest, Utf8BecomesCodePage437) {
         {"euro sign has no code",
          "\xe2\x82\xac"
          "a",
-         {ch('a')}},
+         {kNoKey, ch('a')}},
         {"emoji has no code",
          "\xf0\x9f\x98\x80"
          "a",
-         {ch('a')}},
+         {kNoKey, ch('a')}},
         {"lone continuation byte", "\x80", {ch(0x80)}},
         {"invalid lead byte", "\xff", {ch(0xFF)}},
         {"lead then ASCII",
@@ -263,7 +265,7 @@ std::string xtermEditingKey(const EditingKey& key, int modifier) {
 }
 
 std::vector<KeyString> keysOf(std::optional<int> scanCode) {
-    return scanCode ? std::vector<KeyString>{ext(*scanCode)} : std::vector<KeyString>{};
+    return scanCode ? std::vector<KeyString>{ext(*scanCode)} : std::vector<KeyString>{kNoKey};
 }
 
 TEST(KeyDecoderTest, XtermEditingKeysWithEachModifier) {
@@ -274,10 +276,12 @@ TEST(KeyDecoderTest, XtermEditingKeysWithEachModifier) {
             {"Shift+" + key.name + " is plain", xtermEditingKey(key, 2), {ext(key.plain)}});
         cases.push_back({"Ctrl+" + key.name, xtermEditingKey(key, 5), keysOf(key.ctrl)});
         cases.push_back({"Ctrl+Shift+" + key.name, xtermEditingKey(key, 6), keysOf(key.ctrl)});
-        cases.push_back({"Alt+" + key.name + " has no code", xtermEditingKey(key, 3), {}});
-        cases.push_back({"Ctrl+Alt+" + key.name + " has no code", xtermEditingKey(key, 7), {}});
+        cases.push_back({"Alt+" + key.name + " has no code", xtermEditingKey(key, 3), {kNoKey}});
         cases.push_back(
-            {"Esc-prefixed " + key.name + " has no code", kEsc + xtermEditingKey(key, 1), {}});
+            {"Ctrl+Alt+" + key.name + " has no code", xtermEditingKey(key, 7), {kNoKey}});
+        cases.push_back({"Esc-prefixed " + key.name + " has no code",
+                         kEsc + xtermEditingKey(key, 1),
+                         {kNoKey}});
     }
     expectAllDecode(cases);
 }
@@ -300,18 +304,18 @@ TEST(KeyDecoderTest, OtherCursorKeyForms) {
         {"rxvt Ctrl+End", csi("8^"), {ext(117)}},
         {"rxvt Ctrl+PgUp", csi("5^"), {ext(132)}},
         {"rxvt Ctrl+PgDn", csi("6^"), {ext(118)}},
-        {"rxvt Ctrl+Del has no code", csi("3^"), {}},
+        {"rxvt Ctrl+Del has no code", csi("3^"), {kNoKey}},
         {"rxvt Shift+Up", csi("a"), {ext(72)}},
         {"rxvt Shift+Down", csi("b"), {ext(80)}},
         {"rxvt Shift+Right", csi("c"), {ext(77)}},
         {"rxvt Shift+Left", csi("d"), {ext(75)}},
-        {"rxvt Ctrl+Up has no code", ss3("a"), {}},
-        {"rxvt Ctrl+Down has no code", ss3("b"), {}},
+        {"rxvt Ctrl+Up has no code", ss3("a"), {kNoKey}},
+        {"rxvt Ctrl+Down has no code", ss3("b"), {kNoKey}},
         {"rxvt Ctrl+Right", ss3("c"), {ext(116)}},
         {"rxvt Ctrl+Left", ss3("d"), {ext(115)}},
-        {"rxvt Alt+Left has no code", kEsc + csi("D"), {}},
+        {"rxvt Alt+Left has no code", kEsc + csi("D"), {kNoKey}},
         {"Shift+Tab", csi("Z"), {ext(15)}},
-        {"Alt+Shift+Tab has no code", kEsc + csi("Z"), {}},
+        {"Alt+Shift+Tab has no code", kEsc + csi("Z"), {kNoKey}},
         {"old modifier form in SS3", ss3("2P"), {ext(84)}},
         {"modifier 1 means none", csi("1;1A"), {ext(72)}},
     });
@@ -352,8 +356,8 @@ TEST(KeyDecoderTest, EscapeBeforeACharacterIsAlt) {
         {"Alt+O then Ctrl+C", kEsc + "O\x03", {ext(24), ch(3)}},
         {"Alt+P alone", kEsc + "P", {ext(25)}, Settles::OnFlush},
         {"Alt+P then a letter", kEsc + "Pa", {ext(25), ch('a')}},
-        {"Alt+exclamation has no code", kEsc + "!x", {ch('x')}},
-        {"Alt+space has no code", kEsc + " x", {ch('x')}},
+        {"Alt+exclamation has no code", kEsc + "!x", {kNoKey, ch('x')}},
+        {"Alt+space has no code", kEsc + " x", {kNoKey, ch('x')}},
         {"Alt+right bracket has no code", kEsc + "]x", {ch('x')}},
     });
 }
@@ -515,6 +519,9 @@ bool isScanCodeFromTheTable(int code) {
 
 void expectWellFormed(const std::vector<KeyString>& keys) {
     for (const KeyString& key : keys) {
+        if (key.empty()) {
+            continue;  // a key without a code
+        }
         if (key.size() == 1) {
             EXPECT_NE(key[0], '\0');
         } else {

@@ -628,6 +628,7 @@ TEST(FileErrorsTest, MapsEachStepsErrorsOntoTheReportedNumbers) {
         {"open", [](int e) { return openErrorNumber(e, false); }, ENXIO, kDeviceIoError},
         {"open", [](int e) { return openErrorNumber(e, false); }, ENFILE, kFileNotFound},
         {"open", [](int e) { return openErrorNumber(e, false); }, ENAMETOOLONG, kFileNotFound},
+        {"open", [](int e) { return openErrorNumber(e, false); }, EAGAIN, kPermissionDenied},
         {"open", [](int e) { return openErrorNumber(e, false); }, EACCES, kPathFileAccessError},
         {"open", [](int e) { return openErrorNumber(e, true); }, ENOENT, kPathNotFound},
         {"lock", lockErrorNumber, EACCES, kPermissionDenied},

@@ -154,12 +154,16 @@ class Console::Impl final : public PageListener {
         pacing_.framePresented();
     }
 
-    // The cursor stays visible until the first screen operation hides it.
+    // The cursor stays visible until the first operation that moves it.
     std::optional<CursorPlacement> visibleCursor() const {
-        if (screen_.inUse()) {
+        if (screen_.cursorHidden()) {
             return std::nullopt;
         }
-        return reportCursor_.value_or(CursorPlacement{screen_.startRow(), screen_.cursorColumn()});
+        if (reportCursor_) {
+            return reportCursor_;
+        }
+        const int row = screen_.inUse() ? screen_.cursorRow() : screen_.startRow();
+        return CursorPlacement{row, std::min(screen_.cursorColumn(), kPageColumns)};
     }
 
     // The start cursor is read from the terminal only when first needed, so

@@ -45,6 +45,7 @@ void TextScreen::placeCursor(std::int16_t row, std::int16_t column, std::source_
         errorStop_.stopWithError(kIllegalFunctionCall, ErrorLocation::of(caller));
     }
     beginOperation();
+    cursorHidden_ = true;
     cursorRow_ = row;
     cursorColumn_ = column;
 }
@@ -63,6 +64,7 @@ void TextScreen::printText(std::string_view text) {
         return;
     }
     beginOperation();
+    cursorHidden_ = true;
     const auto columnsLeft = static_cast<std::size_t>(kPendingColumn - cursorColumn_);
     if (text.size() > columnsLeft && cursorColumn_ != 1) {
         advanceLine();
@@ -73,6 +75,7 @@ void TextScreen::printText(std::string_view text) {
 
 void TextScreen::printLine(std::string_view text) {
     beginOperation();
+    cursorHidden_ = true;
     printText(text);
     advanceLine();
 }
@@ -114,6 +117,7 @@ void TextScreen::scrollTextView() {
 
 void TextScreen::clearScreen() {
     beginOperation();
+    cursorHidden_ = true;
     fillCells(0, kCellCount, ScreenCell{kBlankCharacter, currentAttribute_});
     listener_.bytesChanged(0, kPageBytes);
     cursorRow_ = 1;

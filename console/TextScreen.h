@@ -18,7 +18,7 @@ namespace morrowg1::console {
 inline constexpr int kIllegalFunctionCall = 5;
 
 class TextScreen {
-public:
+  public:
     TextScreen(ErrorStop& errorStop, PageListener& listener);
     TextScreen(const TextScreen&) = delete;
     TextScreen& operator=(const TextScreen&) = delete;
@@ -53,11 +53,14 @@ public:
     int background() const { return background_; }
     Attribute currentAttribute() const { return currentAttribute_; }
     bool inUse() const { return inUse_; }
+    // Set by the first operation that moves the cursor; only the program's
+    // end shows it again.
+    bool cursorHidden() const { return cursorHidden_; }
     bool scrollOnFirstUse() const { return scrollOnFirstUse_; }
     // The display's cursor row at start, before the row-25 rule.
     int startRow() const { return startRow_; }
 
-private:
+  private:
     void beginOperation();
     void putCharacters(std::string_view text);
     void advanceLine();
@@ -74,6 +77,7 @@ private:
     int background_ = 0;
     Attribute currentAttribute_ = 7;
     bool inUse_ = false;
+    bool cursorHidden_ = false;
     bool scrollOnFirstUse_ = false;
     int startRow_ = 1;
 };

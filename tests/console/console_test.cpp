@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -182,6 +183,19 @@ TEST(PresentingTest, TheScreenIsUpToDateAtEveryPoll) {
     run.console.pollKey();
     EXPECT_EQ(run.terminal.screen.rowText(12),
               "                              Welcome, welcome. I see");
+    EXPECT_FALSE(run.terminal.screen.cursorVisible());
+}
+
+TEST(PresentingTest, TheFirstOperationThatMovesTheCursorHidesIt) {
+    TerminalConsole run("\x1b[7;3H");
+    TextScreen& screen = run.console.screen();
+    screen.setForeground(15);
+    screen.writePageBytes(0, std::array<std::uint8_t, 2>{'z', 0x0F});
+    run.console.pollKey();
+    EXPECT_TRUE(run.terminal.screen.cursorVisible()) << "a colour setting moves no cursor";
+    EXPECT_EQ(run.terminal.screen.cursor(), (TerminalCursor{7, 3}));
+    screen.placeCursor(1, 1);
+    run.console.pollKey();
     EXPECT_FALSE(run.terminal.screen.cursorVisible());
 }
 

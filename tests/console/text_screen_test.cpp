@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -646,6 +647,37 @@ TEST_F(TextScreenTest, EmptyTextIsNoFirstUse) {
     EXPECT_EQ(screen_.cursorRow(), 24);
     EXPECT_EQ(screen_.cursorColumn(), 7);
 }
+
+struct CursorHidingCase {
+    const char* name;
+    std::function<void(TextScreen&)> operation;
+    bool hides;
+};
+
+class CursorHidingTest : public TextScreenTest,
+                         public ::testing::WithParamInterface<CursorHidingCase> {};
+
+TEST_P(CursorHidingTest, OnlyAnOperationThatMovesTheCursorHidesIt) {
+    EXPECT_FALSE(screen_.cursorHidden());
+    GetParam().operation(screen_);
+    EXPECT_EQ(screen_.cursorHidden(), GetParam().hides);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, CursorHidingTest,
+    ::testing::Values(
+        CursorHidingCase{"PlaceCursor", [](TextScreen& screen) { screen.placeCursor(3, 4); }, true},
+        CursorHidingCase{"PrintText", [](TextScreen& screen) { screen.printText("a"); }, true},
+        CursorHidingCase{"PrintLine", [](TextScreen& screen) { screen.printLine(""); }, true},
+        CursorHidingCase{"ClearScreen", [](TextScreen& screen) { screen.clearScreen(); }, true},
+        CursorHidingCase{"SetForeground", [](TextScreen& screen) { screen.setForeground(8); },
+                         false},
+        CursorHidingCase{"EmptyPrint", [](TextScreen& screen) { screen.printText(""); }, false},
+        CursorHidingCase{
+            "PageWrite",
+            [](TextScreen& screen) { screen.writePageBytes(0, std::vector<std::uint8_t>(8, 'x')); },
+            false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct StartRowCase {
     int row;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/TextScreen.h"
+#include "console/page/TextScreen.h"
 
 namespace morrowg1::console {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/Presenter.h"
+#include "console/rendering/Presenter.h"
 
 namespace morrowg1::console {
 namespace {

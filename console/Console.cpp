@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "console/ErrorReport.h"
-#include "console/ErrorTexts.h"
-#include "console/Keyboard.h"
 #include "console/Pacing.h"
-#include "console/Presenter.h"
-#include "console/ProgramExit.h"
-#include "console/TerminalSequences.h"
+#include "console/errors/ErrorReport.h"
+#include "console/errors/ErrorTexts.h"
+#include "console/errors/ProgramExit.h"
+#include "console/keys/Keyboard.h"
+#include "console/rendering/Presenter.h"
+#include "console/rendering/TerminalSequences.h"
 
 namespace morrowg1::console {
 

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "console/ByteStreams.h"
-#include "console/Clock.h"
-#include "console/ColourMode.h"
-#include "console/ErrorStop.h"
-#include "console/KeyPoll.h"
-#include "console/KeyString.h"
-#include "console/TextScreen.h"
+#include "console/errors/ErrorStop.h"
+#include "console/interfaces/ByteStreams.h"
+#include "console/interfaces/Clock.h"
+#include "console/keys/KeyPoll.h"
+#include "console/keys/KeyString.h"
+#include "console/page/TextScreen.h"
+#include "console/rendering/ColourMode.h"
 
 namespace morrowg1::console {
 
@@ -30,7 +30,7 @@ struct ConsoleSetup {
 };
 
 class Console final : public ErrorStop, public KeyPoll {
-public:
+  public:
     explicit Console(const ConsoleSetup& setup);
     ~Console() override;
     Console(const Console&) = delete;
@@ -46,7 +46,7 @@ public:
     [[noreturn]] void endProgram();
     [[noreturn]] void stopWithError(int errorNumber, ErrorLocation where) override;
 
-private:
+  private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

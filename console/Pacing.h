@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "console/Clock.h"
+#include "console/interfaces/Clock.h"
 
 namespace morrowg1::console {
 

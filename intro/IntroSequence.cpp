@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "console/ScreenImage.h"
+#include "console/images/ScreenImage.h"
 
 namespace morrowg1::intro {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "console/Console.h"
-#include "console/KeyPoll.h"
-#include "console/TextScreen.h"
+#include "console/keys/KeyPoll.h"
+#include "console/page/TextScreen.h"
 #include "intro/PromptShimmer.h"
 #include "intro/StoryTexts.h"
 

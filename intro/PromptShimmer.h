@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/KeyPoll.h"
-#include "console/KeyString.h"
-#include "console/TextScreen.h"
+#include "console/keys/KeyPoll.h"
+#include "console/keys/KeyString.h"
+#include "console/page/TextScreen.h"
 #include "intro/PromptGlyphs.h"
 
 namespace morrowg1::intro {

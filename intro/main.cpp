@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "console/Console.h"
-#include "console/ProgramExit.h"
-#include "console/platform/PosixPlatform.h"
+#include "console/errors/ProgramExit.h"
 #include "intro/IntroSequence.h"
+#include "platform/PosixPlatform.h"
 
 int main() {
     using namespace morrowg1::console;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "console/ProgramExit.h"
+#include "console/errors/ProgramExit.h"
 #include "tests/support/FakePlatform.h"
 
 namespace morrowg1::console {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/ProgramExit.h"
-#include "console/ScreenImage.h"
+#include "console/errors/ProgramExit.h"
+#include "console/images/ScreenImage.h"
 #include "tests/support/FakePlatform.h"
 
 namespace morrowg1::console {

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "console/Cp437.h"
-#include "console/Palette.h"
-#include "console/Utf8.h"
+#include "console/page/Cp437.h"
+#include "console/page/Palette.h"
+#include "console/page/Utf8.h"
 
 namespace morrowg1::e2e {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/PageLayout.h"
+#include "console/page/PageLayout.h"
 #include "tests/support/VirtualTerminal.h"
 
 namespace morrowg1::e2e {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/Palette.h"
-#include "console/ProgramExit.h"
-#include "console/ScreenImage.h"
+#include "console/errors/ProgramExit.h"
+#include "console/images/ScreenImage.h"
+#include "console/page/Palette.h"
 #include "intro/IntroSequence.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/ScriptedKeyPoll.h"

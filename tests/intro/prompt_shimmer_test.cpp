@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/ErrorStop.h"
-#include "console/PageListener.h"
-#include "console/TextScreen.h"
+#include "console/errors/ErrorStop.h"
+#include "console/page/PageListener.h"
+#include "console/page/TextScreen.h"
 #include "intro/PromptShimmer.h"
 #include "tests/support/ScriptedKeyPoll.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/ByteStreams.h"
-#include "console/Clock.h"
+#include "console/interfaces/ByteStreams.h"
+#include "console/interfaces/Clock.h"
 #include "tests/support/VirtualTerminal.h"
 
 namespace morrowg1::console {

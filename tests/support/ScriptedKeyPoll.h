@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/KeyPoll.h"
-#include "console/KeyString.h"
+#include "console/keys/KeyPoll.h"
+#include "console/keys/KeyString.h"
 
 namespace morrowg1::console {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "console/Utf8.h"
+#include "console/page/Utf8.h"
 
 namespace morrowg1::console {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/Palette.h"
+#include "console/page/Palette.h"
 
 struct VTerm;
 struct VTermScreen;

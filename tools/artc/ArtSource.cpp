@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/Cp437.h"
-#include "console/Utf8.h"
+#include "console/page/Cp437.h"
+#include "console/page/Utf8.h"
 
 namespace morrowg1::console {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "console/PageLayout.h"
+#include "console/page/PageLayout.h"
 
 namespace morrowg1::console {
 

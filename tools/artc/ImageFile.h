@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/PageLayout.h"
+#include "console/page/PageLayout.h"
 
 namespace morrowg1::console {
 

@@ -1,0 +1,106 @@
+// Terminal input bytes to the PC keys that pollKey reports. Understands what
+// xterm and its kin (VTE, kitty, alacritty, foot), the Linux console, tmux,
+// screen and rxvt send. Pure: it never reads, waits or looks at a clock; the
+// owner of the Esc time-out calls flush() once the input has gone quiet.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "console/keys/KeyString.h"
+
+namespace morrowg1::console {
+
+struct CursorReport {
+    int row = 0;
+    int column = 0;
+    friend bool operator==(const CursorReport&, const CursorReport&) = default;
+};
+
+class KeyDecoder {
+  public:
+    // Decodes bytes as they arrive; every complete key is appended to keys,
+    // oldest first. A key without a PC code (Ctrl+Up, keypad 5, a character
+    // outside code page 437) is appended as an empty KeyString; what is no key
+    // at all (answers, mouse and focus reports, unknown sequences) is dropped.
+    void feed(std::span<const std::uint8_t> bytes, std::vector<KeyString>& keys);
+    // True while the bytes so far end inside what may still become a longer
+    // sequence (a lone Esc, an unfinished CSI/SS3, an Esc prefix).
+    bool pending() const;
+    // Called when no more bytes came: a lone Esc becomes 27, an Esc prefix
+    // settles, a broken half-sequence is dropped.
+    void flush(std::vector<KeyString>& keys);
+    // The next `CSI row;column R` answers a cursor-position query; it is not Shift+F3.
+    void expectCursorReport();
+    bool awaitingCursorReport() const;
+    // The answer once it has arrived (then no longer awaited); empty otherwise; cleared when taken.
+    std::optional<CursorReport> takeCursorReport();
+
+  private:
+    enum class State : std::uint8_t {
+        Ground,
+        Utf8,
+        Escape,
+        Csi,
+        LinuxFunctionKey,
+        Ss3,
+        StringIntroducer,
+        ControlString,
+        ControlStringEscape,
+        MouseReport,
+    };
+
+    // Long enough for any key or report; longer sequences are swallowed whole.
+    static constexpr std::size_t kMaxParameterBytes = 32;
+
+    void step(std::uint8_t byte, std::vector<KeyString>& keys);
+    void stepGround(std::uint8_t byte, std::vector<KeyString>& keys);
+    void stepUtf8(std::uint8_t byte, std::vector<KeyString>& keys);
+    void stepEscape(std::uint8_t byte, std::vector<KeyString>& keys);
+    void stepCsi(std::uint8_t byte, std::vector<KeyString>& keys);
+    void stepLinuxFunctionKey(std::uint8_t byte, std::vector<KeyString>& keys);
+    void stepSs3(std::uint8_t byte, std::vector<KeyString>& keys);
+    void stepStringIntroducer(std::uint8_t byte, std::vector<KeyString>& keys);
+    void stepControlString(std::uint8_t byte);
+    void stepControlStringEscape(std::uint8_t byte, std::vector<KeyString>& keys);
+    void stepMouseReport(std::uint8_t byte, std::vector<KeyString>& keys);
+
+    void startSequence(State state);
+    void collectParameterByte(std::uint8_t byte);
+    void finishCsi(std::uint8_t finalByte, std::vector<KeyString>& keys);
+    void finishSs3(std::uint8_t finalByte, std::vector<KeyString>& keys);
+    // The Esc that came before the sequence was a key of its own after all.
+    void releaseEscapePrefix(std::vector<KeyString>& keys);
+    void abandonSequence(std::uint8_t byte, std::vector<KeyString>& keys);
+    void emitUtf8BytesAsCharacters(std::vector<KeyString>& keys);
+    // Parameters left out count as 1.
+    void storeCursorReport(int row, int column, std::vector<KeyString>& keys);
+    void emitKey(std::optional<KeyString> key, std::vector<KeyString>& keys);
+
+    State state_ = State::Ground;
+    bool escapePrefix_ = false;
+    std::uint8_t stringIntroducer_ = 0;
+
+    std::array<std::uint8_t, kMaxParameterBytes> parameters_{};
+    std::size_t parameterLength_ = 0;
+    // Too long or of a form no key has: swallowed to its final byte, then dropped.
+    bool discardSequence_ = false;
+    // rxvt's $ ending is told from an intermediate byte by the plain number before it.
+    bool onlyDigitsSoFar_ = true;
+
+    std::array<std::uint8_t, 4> utf8Bytes_{};
+    std::size_t utf8Length_ = 0;
+    std::size_t utf8Expected_ = 0;
+    char32_t utf8CodePoint_ = 0;
+
+    int mouseBytesLeft_ = 0;
+
+    bool cursorReportAwaited_ = false;
+    std::optional<CursorReport> cursorReport_;
+};
+
+}  // namespace morrowg1::console

@@ -1,0 +1,50 @@
+// The keyboard queue of a console whose keys come from the terminal: bytes
+// are read as they arrive, decoded into keys and queued, oldest first.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+#include "console/interfaces/ByteStreams.h"
+#include "console/interfaces/Clock.h"
+#include "console/keys/KeyDecoder.h"
+#include "console/keys/KeyString.h"
+
+namespace morrowg1::console {
+
+class Keyboard {
+  public:
+    Keyboard(ByteInput& input, const Clock& clock);
+
+    // Reads what arrives before the deadline (none: as long as it takes; a
+    // past one: only what is already there) and queues the decoded keys.
+    void pump(std::optional<TimePoint> deadline);
+    // Settles a sequence prefix that has waited out its grace: a lone Esc
+    // becomes the Esc key.
+    void settle();
+    // When a waiting prefix must be settled, if one waits.
+    std::optional<TimePoint> settleDeadline() const;
+
+    bool hasKey() const { return !queue_.empty(); }
+    KeyString takeKey();
+    void discardWaiting();
+    bool ended() const { return ended_; }
+
+    void expectCursorReport() { decoder_.expectCursorReport(); }
+    std::optional<CursorReport> takeCursorReport() { return decoder_.takeCursorReport(); }
+
+  private:
+    void queueKeys();
+
+    ByteInput& input_;
+    const Clock& clock_;
+    KeyDecoder decoder_;
+    std::vector<KeyString> decoded_;
+    std::deque<KeyString> queue_;
+    TimePoint lastByteAt_{};
+    std::size_t bytesRead_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace morrowg1::console

@@ -1,0 +1,123 @@
+#include "platform/DescriptorIo.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+namespace morrowg1::console {
+
+namespace {
+
+constexpr int kWaitForever = -1;
+
+// The wait left until the deadline, to the nanosecond: millisecond timeouts
+// would stretch every 16.7 ms frame to 17 ms and more.
+timespec timeoutUntil(TimePoint deadline) {
+    const auto remaining = std::max(Duration::zero(), deadline - std::chrono::steady_clock::now());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining);
+    const auto nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(remaining - seconds);
+    return timespec{static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
+}
+
+int pollReadable(pollfd& watched, std::optional<TimePoint> deadline) {
+    if (!deadline) {
+        return ::ppoll(&watched, 1, nullptr, nullptr);
+    }
+    const timespec timeout = timeoutUntil(*deadline);
+    return ::ppoll(&watched, 1, &timeout, nullptr);
+}
+
+bool deadlinePassed(std::optional<TimePoint> deadline) {
+    return deadline && std::chrono::steady_clock::now() >= *deadline;
+}
+
+enum class Readiness { Ready, TimedOut, Broken };
+
+Readiness waitUntilReadable(int descriptor, std::optional<TimePoint> deadline) {
+    for (;;) {
+        pollfd watched{descriptor, POLLIN, 0};
+        const int result = pollReadable(watched, deadline);
+        if (result > 0) {
+            // POLLHUP and POLLERR are left to read(), which tells end of file
+            // from a last byte still waiting.
+            return (watched.revents & POLLNVAL) != 0 ? Readiness::Broken : Readiness::Ready;
+        }
+        if (result == 0 || errno == EINTR) {
+            if (deadlinePassed(deadline)) {
+                return Readiness::TimedOut;
+            }
+            continue;
+        }
+        return Readiness::Broken;
+    }
+}
+
+void waitUntilWritable(int descriptor) {
+    pollfd watched{descriptor, POLLOUT, 0};
+    while (::poll(&watched, 1, kWaitForever) < 0 && errno == EINTR) {
+    }
+}
+
+bool farEndVanished(int error) {
+    return error == EIO || error == EPIPE || error == ENXIO;
+}
+
+}  // namespace
+
+ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buffer,
+                            std::optional<TimePoint> deadline) {
+    for (;;) {
+        switch (waitUntilReadable(descriptor, deadline)) {
+            case Readiness::TimedOut:
+                return {ReadOutcome::TimedOut, 0};
+            case Readiness::Broken:
+                return {ReadOutcome::Ended, 0};
+            case Readiness::Ready:
+                break;
+        }
+        const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+        if (count > 0) {
+            return {ReadOutcome::Bytes, static_cast<std::size_t>(count)};
+        }
+        if (count == 0) {
+            return {ReadOutcome::Ended, 0};
+        }
+        // EAGAIN: a descriptor left non-blocking by someone else, or another
+        // reader of the same terminal took the bytes first; wait again.
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return {ReadOutcome::Ended, 0};
+        }
+        if (deadlinePassed(deadline)) {
+            return {ReadOutcome::TimedOut, 0};
+        }
+    }
+}
+
+WriteOutcome writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        if (count > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(count));
+            continue;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            waitUntilWritable(descriptor);
+            continue;
+        }
+        if (count < 0 && farEndVanished(errno)) {
+            return WriteOutcome::Vanished;
+        }
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Complete;
+}
+
+}  // namespace morrowg1::console

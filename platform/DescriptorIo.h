@@ -1,0 +1,30 @@
+// Reading with a deadline and writing everything, on blocking descriptors.
+// The descriptors may be shared with the shell, so they are never switched
+// to non-blocking mode: waiting is done with poll().
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "console/interfaces/ByteStreams.h"
+#include "console/interfaces/Clock.h"
+
+namespace morrowg1::console {
+
+// Waits until the descriptor is readable or the deadline passes, then reads
+// what is there. End of file and read errors (EIO once a terminal vanished)
+// both give Ended: the stream will not give more.
+ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buffer,
+                            std::optional<TimePoint> deadline);
+
+enum class WriteOutcome {
+    Complete,
+    Vanished,  // the far end is gone for good (EIO, EPIPE, ENXIO)
+    Failed,    // this write could not finish for another reason
+};
+
+WriteOutcome writeAll(int descriptor, std::string_view bytes);
+
+}  // namespace morrowg1::console

@@ -1,0 +1,68 @@
+// The console's byte streams on POSIX descriptors: redirected standard input,
+// standard output, and the user's terminal. None of them owns its descriptor.
+#pragma once
+
+#include <atomic>
+
+#include "console/interfaces/ByteStreams.h"
+
+namespace morrowg1::console {
+
+// A file returns its bytes at once, a pipe waits for them.
+class DescriptorInput final : public ByteInput {
+  public:
+    explicit DescriptorInput(int descriptor) : descriptor_(descriptor) {}
+    ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override;
+    int descriptor() const { return descriptor_; }
+
+  private:
+    int descriptor_;
+};
+
+// Once the far end has gone (a closed pipe, a vanished terminal), later writes
+// are dropped: nobody is left to read them.
+class DescriptorOutput final : public ByteOutput {
+  public:
+    explicit DescriptorOutput(int descriptor) : descriptor_(descriptor) {}
+    void write(std::string_view bytes) override;
+
+  private:
+    int descriptor_;
+    bool vanished_ = false;
+};
+
+// What the signal guard and the terminal tell each other without calling
+// into one another: plain lock-free flags, safe to use in a signal handler.
+struct TerminalTraces {
+    std::atomic<bool> writtenTo{false};
+    std::atomic<bool> vanished{false};
+    // Raised by the guard after a continue or a resize.
+    std::atomic<bool> repaintRequested{false};
+    static_assert(std::atomic<bool>::is_always_lock_free);
+};
+
+// The terminal, read from one descriptor and written to another (often the
+// same device twice: standard input and standard output). A descriptor of -1
+// means that direction is missing: reads only wait out their deadline, writes
+// are dropped.
+class PosixTerminal final : public Terminal {
+  public:
+    PosixTerminal(int inputDescriptor, int outputDescriptor)
+        : inputDescriptor_(inputDescriptor), outputDescriptor_(outputDescriptor) {}
+
+    ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override;
+    void write(std::string_view bytes) override;
+    bool takeRepaintRequest() override { return traces_.repaintRequested.exchange(false); }
+
+    int inputDescriptor() const { return inputDescriptor_; }
+    int outputDescriptor() const { return outputDescriptor_; }
+    const TerminalTraces& traces() const { return traces_; }
+    TerminalTraces& traces() { return traces_; }
+
+  private:
+    int inputDescriptor_;
+    int outputDescriptor_;
+    TerminalTraces traces_;
+};
+
+}  // namespace morrowg1::console

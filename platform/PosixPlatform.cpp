@@ -1,0 +1,146 @@
+#include "platform/PosixPlatform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/ColourModeDetection.h"
+
+namespace morrowg1::console {
+
+namespace {
+
+PlatformStreams programStreams() {
+    PlatformStreams streams;
+    streams.colourTermValue = std::getenv("COLORTERM");
+    return streams;
+}
+
+bool isTerminal(int descriptor) {
+    return descriptor >= 0 && ::isatty(descriptor) == 1;
+}
+
+// Two descriptors on one terminal share its modes: set them once.
+bool sameTerminal(int first, int second) {
+    struct stat firstStatus {};
+    struct stat secondStatus {};
+    return ::fstat(first, &firstStatus) == 0 && ::fstat(second, &secondStatus) == 0 &&
+           S_ISCHR(firstStatus.st_mode) && firstStatus.st_rdev == secondStatus.st_rdev;
+}
+
+bool openForReading(int descriptor) {
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_WRONLY;
+}
+
+}  // namespace
+
+PosixPlatform::PosixPlatform() : PosixPlatform(programStreams()) {}
+
+PosixPlatform::PosixPlatform(const PlatformStreams& streams)
+    : colourMode_(colourModeFor(streams.colourTermValue)),
+      inputIsTerminal_(isTerminal(streams.standardInput)),
+      outputIsTerminal_(isTerminal(streams.standardOutput)),
+      standardInput_(streams.standardInput),
+      standardOutput_(streams.standardOutput) {
+    const int displayOutput = outputIsTerminal_
+                                  ? streams.standardOutput
+                                  : openControllingTerminal(streams.controllingTerminalPath);
+    if (displayOutput >= 0) {
+        display_.emplace(displayInputFor(displayOutput, streams.controllingTerminalPath),
+                         displayOutput);
+    }
+    if (inputIsTerminal_ && !(display_ && display_->inputDescriptor() == streams.standardInput)) {
+        keyboard_.emplace(streams.standardInput, -1);
+    }
+    enterRawMode(inputIsTerminal_ ? streams.standardInput : -1);
+}
+
+PosixPlatform::~PosixPlatform() {
+    // The console hands the terminal back itself; this covers the ends that
+    // skipped that (an exception), and repeats harmlessly after the others.
+    if (signalGuard_) {
+        signalGuard_->releaseTerminal();
+    }
+    if (display_ && display_->traces().writtenTo.load()) {
+        display_->write(kRestoreSequence);
+    }
+    for (auto& modes : modes_) {
+        if (modes) {
+            modes->restore();
+        }
+    }
+    signalGuard_.reset();
+}
+
+ConsoleSetup PosixPlatform::setup() {
+    ByteInput& keyInput = !inputIsTerminal_ ? static_cast<ByteInput&>(standardInput_)
+                          : keyboard_       ? static_cast<ByteInput&>(*keyboard_)
+                                            : static_cast<ByteInput&>(*display_);
+    return ConsoleSetup{
+        .clock = clock_,
+        .display = display_ ? &*display_ : nullptr,
+        .keyInput = keyInput,
+        .keysFromConsole = inputIsTerminal_,
+        .standardOutput = standardOutput_,
+        .outputIsConsole = outputIsTerminal_,
+        .colourMode = colourMode_,
+    };
+}
+
+int PosixPlatform::openControllingTerminal(const char* path) {
+    if (!controllingTerminal_.isOpen() && path != nullptr) {
+        // O_NOCTTY: a process without a controlling terminal must not gain
+        // one by looking for it.
+        FileDescriptor opened(::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC));
+        if (isTerminal(opened.get())) {
+            controllingTerminal_ = std::move(opened);
+        }
+    }
+    return controllingTerminal_.get();
+}
+
+// The terminal's answers to queries come from the same device it shows on:
+// standard input when that is the same terminal, else a descriptor of the
+// display's own that can be read.
+int PosixPlatform::displayInputFor(int displayOutput, const char* controllingTerminalPath) {
+    if (inputIsTerminal_ && sameTerminal(standardInput_.descriptor(), displayOutput)) {
+        return standardInput_.descriptor();
+    }
+    const int controlling = openControllingTerminal(controllingTerminalPath);
+    if (controlling >= 0 && sameTerminal(controlling, displayOutput)) {
+        return controlling;
+    }
+    return openForReading(displayOutput) ? displayOutput : -1;
+}
+
+void PosixPlatform::enterRawMode(int keyboardDescriptor) {
+    EmergencyRestore prepared;
+    auto saveModes = [&](int descriptor) {
+        modes_[prepared.modeCount].emplace(descriptor);
+        prepared.modeDescriptors[prepared.modeCount] = descriptor;
+        prepared.foundModes[prepared.modeCount] = modes_[prepared.modeCount]->found();
+        prepared.rawModes[prepared.modeCount] = rawModeOf(prepared.foundModes[prepared.modeCount]);
+        ++prepared.modeCount;
+    };
+    if (display_) {
+        saveModes(display_->outputDescriptor());
+        prepared.displayDescriptor = display_->outputDescriptor();
+        prepared.displayTraces = &display_->traces();
+    }
+    if (keyboardDescriptor >= 0 &&
+        !(display_ && sameTerminal(keyboardDescriptor, display_->outputDescriptor()))) {
+        saveModes(keyboardDescriptor);
+    }
+    // The way back is in place before the terminal changes.
+    signalGuard_.emplace(prepared);
+    for (auto& modes : modes_) {
+        if (modes) {
+            modes->enterRawMode();
+        }
+    }
+}
+
+}  // namespace morrowg1::console

@@ -1,0 +1,67 @@
+// The program's hold on the outside world: which standard streams are the
+// console, the display terminal in raw mode, the clock, and the signal guard.
+// One object, owned by main; its destructor hands the terminal back as found.
+#pragma once
+
+#include <unistd.h>
+
+#include <array>
+#include <optional>
+
+#include "console/Console.h"
+#include "platform/DescriptorStreams.h"
+#include "platform/FileDescriptor.h"
+#include "platform/SignalGuard.h"
+#include "platform/SteadyClock.h"
+#include "platform/TerminalModes.h"
+
+namespace morrowg1::console {
+
+// The descriptors and names the platform starts from: the program's own by
+// default, a pseudo-terminal's in tests.
+struct PlatformStreams {
+    int standardInput = STDIN_FILENO;
+    int standardOutput = STDOUT_FILENO;
+    // The display when standard output is no terminal; null for none.
+    const char* controllingTerminalPath = "/dev/tty";
+    // The value of COLORTERM; null when it is not set.
+    const char* colourTermValue = nullptr;
+};
+
+class PosixPlatform {
+  public:
+    // The program's standard streams, its controlling terminal and COLORTERM.
+    PosixPlatform();
+    explicit PosixPlatform(const PlatformStreams& streams);
+    ~PosixPlatform();
+    PosixPlatform(const PosixPlatform&) = delete;
+    PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+    // Valid as long as the platform lives.
+    ConsoleSetup setup();
+    Clock& clock() { return clock_; }
+    // Null when there is no terminal to show the page on.
+    const PosixTerminal* display() const { return display_ ? &*display_ : nullptr; }
+
+  private:
+    int openControllingTerminal(const char* path);
+    int displayInputFor(int displayOutput, const char* controllingTerminalPath);
+    void enterRawMode(int keyboardDescriptor);
+
+    SteadyClock clock_;
+    ColourMode colourMode_;
+    bool inputIsTerminal_;
+    bool outputIsTerminal_;
+    FileDescriptor controllingTerminal_;
+    DescriptorInput standardInput_;
+    DescriptorOutput standardOutput_;
+    std::optional<PosixTerminal> display_;
+    // Only when standard input is a terminal other than the display.
+    std::optional<PosixTerminal> keyboard_;
+    std::optional<SignalGuard> signalGuard_;
+    // Declared last so that, on a failed start too, the modes are put back
+    // while the signal guard still stands.
+    std::array<std::optional<TerminalModes>, EmergencyRestore::kMaximumTerminals> modes_;
+};
+
+}  // namespace morrowg1::console

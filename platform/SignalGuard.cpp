@@ -1,0 +1,310 @@
+#include "platform/SignalGuard.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <stdexcept>
+
+namespace morrowg1::console {
+
+namespace {
+
+// What a handler does with the signal it caught.
+enum class Response {
+    End,      // hand the terminal back, then die by the signal
+    Stop,     // hand the terminal back, stop, take it again when continued
+    Resume,   // take the terminal again: raw modes, and a repaint
+    Repaint,  // the window changed size: a repaint, nothing else
+};
+
+struct GuardedSignal {
+    int number;
+    Response response;
+};
+
+// The sent-from-outside signals first, then the crashes, then job control.
+constexpr std::array<GuardedSignal, 14> kGuardedSignals{{
+    {SIGTERM, Response::End},
+    {SIGHUP, Response::End},
+    {SIGINT, Response::End},
+    {SIGQUIT, Response::End},
+    {SIGSEGV, Response::End},
+    {SIGBUS, Response::End},
+    {SIGFPE, Response::End},
+    {SIGILL, Response::End},
+    {SIGABRT, Response::End},
+    // With ISIG off no key raises these: they come from kill, or from
+    // reading or setting the terminal while in the background.
+    {SIGTSTP, Response::Stop},
+    {SIGTTIN, Response::Stop},
+    {SIGTTOU, Response::Stop},
+    // Also after SIGSTOP, which no handler sees.
+    {SIGCONT, Response::Resume},
+    {SIGWINCH, Response::Repaint},
+}};
+
+// Room for the handler when a crash came from running out of stack.
+constexpr std::size_t kAlternateStackSize = 64 * 1024;
+
+// CAN: cancels an escape sequence that the interrupted write left half sent,
+// so the restore sequence is not swallowed into it.
+constexpr std::string_view kCancelSequence = "\x18";
+
+// A signal handler receives nothing but the signal number, so the prepared
+// restore must be reachable from a global. It is the only one: set by the
+// active SignalGuard's constructor, cleared by its destructor.
+std::atomic<const EmergencyRestore*> activeRestore{nullptr};
+static_assert(std::atomic<const EmergencyRestore*>::is_always_lock_free);
+
+void writeSignalSafe(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        if (count > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(count));
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
+// The terminal belongs to whichever process group is in its foreground; a
+// job in the background must leave the shell's settings and screen alone.
+// A terminal that is not our controlling one has no foreground for us
+// (tcgetpgrp fails): it is ours to put right.
+bool ownsTerminal(int descriptor) {
+    const pid_t foreground = ::tcgetpgrp(descriptor);
+    return foreground < 0 || foreground == ::getpgrp();
+}
+
+void setModesSignalSafe(int descriptor, const termios& modes) {
+    // TCSANOW: a handler must not wait on a reader that may never drain.
+    // All signals are blocked in the handlers, SIGTTOU too, so this would
+    // succeed even in the background: ownsTerminal is asked first.
+    while (::tcsetattr(descriptor, TCSANOW, &modes) != 0 && errno == EINTR) {
+    }
+}
+
+bool displayNeedsRestore(const EmergencyRestore& restore, int signalNumber) {
+    // After SIGHUP the terminal has hung up; a write could only fail or block.
+    return signalNumber != SIGHUP && restore.displayDescriptor >= 0 &&
+           restore.displayTraces != nullptr && restore.displayTraces->writtenTo.load() &&
+           !restore.displayTraces->vanished.load() && ownsTerminal(restore.displayDescriptor);
+}
+
+void handBack(const EmergencyRestore& restore, int signalNumber) {
+    if (displayNeedsRestore(restore, signalNumber)) {
+        writeSignalSafe(restore.displayDescriptor, kCancelSequence);
+        writeSignalSafe(restore.displayDescriptor, kRestoreSequence);
+    }
+    for (std::size_t index = 0; index < restore.modeCount; ++index) {
+        if (ownsTerminal(restore.modeDescriptors[index])) {
+            setModesSignalSafe(restore.modeDescriptors[index], restore.foundModes[index]);
+        }
+    }
+}
+
+void requestRepaint(const EmergencyRestore& restore) {
+    if (restore.displayTraces != nullptr) {
+        restore.displayTraces->repaintRequested.store(true);
+    }
+}
+
+void setSignalMask(int how, int signalNumber) {
+    sigset_t onlyThisSignal;
+    sigemptyset(&onlyThisSignal);
+    sigaddset(&onlyThisSignal, signalNumber);
+    ::sigprocmask(how, &onlyThisSignal, nullptr);
+}
+
+bool ownsAllTerminals(const EmergencyRestore& restore) {
+    for (std::size_t index = 0; index < restore.modeCount; ++index) {
+        if (!ownsTerminal(restore.modeDescriptors[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Stops the process as the signal's default action would, from inside a
+// handler: pending while blocked, taken when let through, and the
+// unblocking returns once the process is continued. In an orphaned process
+// group the kernel drops the stop, and this returns at once.
+void stopByDefaultAction(int signalNumber) {
+    struct sigaction stopAction {};
+    stopAction.sa_handler = SIG_DFL;
+    sigemptyset(&stopAction.sa_mask);
+    struct sigaction ownAction {};
+    ::sigaction(signalNumber, &stopAction, &ownAction);
+    ::raise(signalNumber);
+    setSignalMask(SIG_UNBLOCK, signalNumber);
+    setSignalMask(SIG_BLOCK, signalNumber);
+    ::sigaction(signalNumber, &ownAction, nullptr);
+}
+
+// Nothing is written here: the next frame repaints the whole screen, and
+// hides the cursor again, in the console's own order.
+void takeTerminalAgain(const EmergencyRestore& restore) {
+    if (!ownsAllTerminals(restore)) {
+        // Continued in the background (the shell's bg), where the shell has
+        // the terminal: wait stopped until brought to the foreground, as
+        // setting the modes from there would have the kernel do. A shell's
+        // fg sends no continue to a job that is running.
+        stopByDefaultAction(SIGTTOU);
+    }
+    for (std::size_t index = 0; index < restore.modeCount; ++index) {
+        if (ownsTerminal(restore.modeDescriptors[index])) {
+            setModesSignalSafe(restore.modeDescriptors[index], restore.rawModes[index]);
+        }
+    }
+    requestRepaint(restore);
+}
+
+void restoreAndRaiseAgain(int signalNumber) {
+    const int savedErrno = errno;
+    if (const EmergencyRestore* restore = activeRestore.load()) {
+        handBack(*restore, signalNumber);
+    }
+    // SA_RESETHAND put the default action back on entry, and the signal is
+    // blocked while the handler runs: raise it again, then let it through,
+    // so the process ends by this signal as it would have without us.
+    ::raise(signalNumber);
+    setSignalMask(SIG_UNBLOCK, signalNumber);
+    errno = savedErrno;
+}
+
+void handBackAndStop(int signalNumber) {
+    const int savedErrno = errno;
+    const EmergencyRestore* restore = activeRestore.load();
+    if (restore != nullptr) {
+        handBack(*restore, signalNumber);
+    }
+    // Stopped as it would have been without us; an orphaned process group,
+    // where the kernel drops the stop, simply goes on.
+    stopByDefaultAction(signalNumber);
+    if (restore != nullptr) {
+        takeTerminalAgain(*restore);
+    }
+    errno = savedErrno;
+}
+
+void resumeAfterContinue(int) {
+    const int savedErrno = errno;
+    if (const EmergencyRestore* restore = activeRestore.load()) {
+        takeTerminalAgain(*restore);
+    }
+    errno = savedErrno;
+}
+
+void repaintAfterResize(int) {
+    if (const EmergencyRestore* restore = activeRestore.load()) {
+        requestRepaint(*restore);
+    }
+}
+
+struct sigaction actionFor(Response response) {
+    struct sigaction action {};
+    // All signals wait while one is handled, so two hand-backs never
+    // interleave.
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK;
+    switch (response) {
+        case Response::End:
+            action.sa_handler = restoreAndRaiseAgain;
+            action.sa_flags |= SA_RESETHAND;
+            break;
+        case Response::Stop:
+            action.sa_handler = handBackAndStop;
+            action.sa_flags |= SA_RESTART;
+            break;
+        case Response::Resume:
+            action.sa_handler = resumeAfterContinue;
+            action.sa_flags |= SA_RESTART;
+            break;
+        case Response::Repaint:
+            action.sa_handler = repaintAfterResize;
+            action.sa_flags |= SA_RESTART;
+            break;
+    }
+    return action;
+}
+
+}  // namespace
+
+SignalGuard::SignalGuard(const EmergencyRestore& prepared) : prepared_(prepared) {
+    const EmergencyRestore* none = nullptr;
+    if (!activeRestore.compare_exchange_strong(none, &prepared_)) {
+        throw std::logic_error("a signal guard is already active");
+    }
+    installAlternateStack();
+    installHandlers();
+    ignoreBrokenPipe();
+}
+
+SignalGuard::~SignalGuard() {
+    ::sigaction(SIGPIPE, &previousBrokenPipeAction_, nullptr);
+    for (std::size_t index = 0; index < kGuardedSignals.size(); ++index) {
+        restorePreviousAction(index);
+    }
+    activeRestore.store(nullptr);
+    if (alternateStack_) {
+        ::sigaltstack(&previousAlternateStack_, nullptr);
+    }
+}
+
+void SignalGuard::installAlternateStack() {
+    if (::sigaltstack(nullptr, &previousAlternateStack_) != 0 ||
+        (previousAlternateStack_.ss_flags & SS_DISABLE) == 0) {
+        return;  // one is there already (a sanitizer's, say); the handler shares it
+    }
+    alternateStack_ = std::make_unique<std::byte[]>(kAlternateStackSize);
+    stack_t stack{};
+    stack.ss_sp = alternateStack_.get();
+    stack.ss_size = kAlternateStackSize;
+    if (::sigaltstack(&stack, nullptr) != 0) {
+        alternateStack_.reset();
+    }
+}
+
+void SignalGuard::installHandlers() {
+    static_assert(kGuardedSignals.size() == kGuardedSignalCount);
+    for (std::size_t index = 0; index < kGuardedSignals.size(); ++index) {
+        const auto [signalNumber, response] = kGuardedSignals[index];
+        if (::sigaction(signalNumber, nullptr, &previousActions_[index]) != 0 ||
+            previousActions_[index].sa_handler == SIG_IGN) {
+            // nohup and background jobs start with some of these ignored;
+            // they stay ignored.
+            continue;
+        }
+        const struct sigaction action = actionFor(response);
+        handlerInstalled_[index] = ::sigaction(signalNumber, &action, nullptr) == 0;
+    }
+}
+
+void SignalGuard::releaseTerminal() {
+    for (std::size_t index = 0; index < kGuardedSignals.size(); ++index) {
+        if (kGuardedSignals[index].response != Response::End) {
+            restorePreviousAction(index);
+        }
+    }
+}
+
+void SignalGuard::restorePreviousAction(std::size_t index) {
+    if (handlerInstalled_[index]) {
+        ::sigaction(kGuardedSignals[index].number, &previousActions_[index], nullptr);
+        handlerInstalled_[index] = false;
+    }
+}
+
+void SignalGuard::ignoreBrokenPipe() {
+    // A reader that closed the pipe on standard output makes writes fail with
+    // EPIPE instead of killing the program.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previousBrokenPipeAction_);
+}
+
+}  // namespace morrowg1::console

@@ -1,4 +1,4 @@
-#include "tools/artc/ImageFile.h"
+#include "tools/picture/ImageFile.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/artc/ArtSource.h"
+#include "tools/picture/ArtSource.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,5 @@
-// morrowg1_artc: art source to screen image file, and back.
-//   morrowg1_artc SOURCE IMAGE
-//   morrowg1_artc --decompile IMAGE [SOURCE]   (standard output without SOURCE)
+// morrowg1-picture: the picture tool.
+//   morrowg1-picture convert IN OUT   (.art is source, anything else a screen image)
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/artc/ArtSource.h"
-#include "tools/artc/ImageFile.h"
+#include "tools/picture/ArtSource.h"
+#include "tools/picture/ImageFile.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ using morrowg1::console::PageBytes;
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-constexpr std::string_view kDecompileOption = "--decompile";
 
 std::optional<std::string> readWholeFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -43,7 +41,7 @@ bool writeWholeFile(const std::string& path, std::string_view contents) {
 }
 
 int fail(const std::string& message) {
-    std::cerr << "morrowg1_artc: " << message << '\n';
+    std::cerr << "morrowg1-picture: " << message << '\n';
     return kExitFailure;
 }
 
@@ -85,9 +83,12 @@ int decompile(const std::string& imagePath, const std::optional<std::string>& so
     return kExitSuccess;
 }
 
+bool isSourceName(std::string_view path) {
+    return path.ends_with(".art");
+}
+
 int usage() {
-    std::cerr << "usage: morrowg1_artc SOURCE IMAGE\n"
-                 "       morrowg1_artc --decompile IMAGE [SOURCE]\n";
+    std::cerr << "usage: morrowg1-picture convert IN OUT\n";
     return kExitUsage;
 }
 
@@ -95,17 +96,11 @@ int usage() {
 
 int main(int argumentCount, char** arguments) {
     const std::vector<std::string> words(arguments + 1, arguments + argumentCount);
-    if (!words.empty() && words[0] == kDecompileOption) {
-        if (words.size() == 2) {
-            return decompile(words[1], std::nullopt);
-        }
-        if (words.size() == 3) {
-            return decompile(words[1], words[2]);
-        }
+    if (words.size() != 3 || words[0] != "convert") {
         return usage();
     }
-    if (words.size() == 2) {
-        return compile(words[0], words[1]);
+    if (isSourceName(words[1])) {
+        return compile(words[1], words[2]);
     }
-    return usage();
+    return decompile(words[1], words[2]);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/artc/ArtSource.h"
-#include "tools/artc/ImageFile.h"
+#include "tools/picture/ArtSource.h"
+#include "tools/picture/ImageFile.h"
 
 namespace morrowg1::console {
 namespace {

@@ -1,6 +1,7 @@
 #include "tools/picture/ArtSource.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,17 @@ constexpr std::array<std::string_view, 3> kBlockNames = {"glyphs", "foreground",
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr std::uint8_t kNullCode = 0;
 constexpr std::uint8_t kNoBreakSpaceCode = 255;
+
+// Appends the pieces in order. A literal followed by "+ std::string" inserts
+// at the front of the temporary, which GCC 12 at -O3 mistakes for an
+// overlapping copy (-Wrestrict).
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) {
+        text += piece;
+    }
+    return text;
+}
 
 std::string_view nameOf(Block block) {
     return kBlockNames[static_cast<std::size_t>(block)];
@@ -91,11 +103,11 @@ std::string codePointName(char32_t codePoint) {
     for (int shift = codePoint > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) {
         hex += kHexDigits[(codePoint >> shift) & 0xF];
     }
-    return "U+" + hex;
+    return joined({"U+", hex});
 }
 
 std::string quoted(char32_t codePoint) {
-    return "'" + utf8Of(codePoint) + "' (" + codePointName(codePoint) + ")";
+    return joined({"'", utf8Of(codePoint), "' (", codePointName(codePoint), ")"});
 }
 
 std::optional<std::uint8_t> hexValue(char32_t character) {
@@ -205,7 +217,7 @@ class SourceParser {
         if (size == kPageColumns + 1 && characters_.back() == kRowEndMarker) {
             return std::nullopt;
         }
-        const std::string marker = "'" + utf8Of(kRowEndMarker) + "'";
+        const std::string marker = joined({"'", utf8Of(kRowEndMarker), "'"});
         if (size > 0 && characters_.back() == kRowEndMarker) {
             return ArtError{line, std::min(size, kPageColumns + 1),
                             "the row has " + std::to_string(size - 1) +
@@ -265,12 +277,11 @@ char cellSpelling(Block block, Attribute attribute) {
 }  // namespace
 
 std::string ArtError::describe(std::string_view sourceName) const {
-    std::string text(sourceName);
-    text += ":" + std::to_string(line);
+    std::string text = joined({sourceName, ":", std::to_string(line)});
     if (column > 0) {
-        text += ":" + std::to_string(column);
+        text += joined({":", std::to_string(column)});
     }
-    return text + ": " + message;
+    return joined({text, ": ", message});
 }
 
 ArtParse parseArtSource(std::string_view source) {
@@ -279,12 +290,13 @@ ArtParse parseArtSource(std::string_view source) {
 
 std::string writeArtSource(const PageBytes& page) {
     std::string source(kArtHeaderLine);
-    source += "\n# Each block: 25 rows of 80 cells, every row closed by " + utf8Of(kRowEndMarker) +
-              ".\n# glyphs: code page 437 as Unicode; " + utf8Of(kNullGlyphSpelling) +
-              " is code 0, " + utf8Of(kNoBreakSpaceSpelling) +
-              " is code 255.\n# foreground: 0-F. background: 0-7, or 8-F for 0-7 blinking.\n";
+    source += joined({"\n# Each block: 25 rows of 80 cells, every row closed by ",
+                      utf8Of(kRowEndMarker), ".\n# glyphs: code page 437 as Unicode; ",
+                      utf8Of(kNullGlyphSpelling), " is code 0, ", utf8Of(kNoBreakSpaceSpelling),
+                      " is code 255.\n# foreground: 0-F. background: 0-7, or 8-F for 0-7 "
+                      "blinking.\n"});
     for (const Block block : {Block::glyphs, Block::foreground, Block::background}) {
-        source += "\n" + std::string(nameOf(block)) + "\n";
+        source += joined({"\n", nameOf(block), "\n"});
         for (int row = 1; row <= kPageRows; ++row) {
             for (int column = 1; column <= kPageColumns; ++column) {
                 const ScreenCell cell = cellAt(page, cellIndex(row, column));

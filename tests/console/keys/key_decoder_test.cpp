@@ -27,6 +27,14 @@ std::string ss3(std::string_view body) {
     return kEsc + "O" + std::string(body);
 }
 
+// Appended rather than "F" + std::to_string(...), which GCC 12 at -O3 takes
+// for an overlapping copy (-Wrestrict).
+std::string functionKeyName(int index) {
+    std::string name = "F";
+    name += std::to_string(index + 1);
+    return name;
+}
+
 KeyString ch(int code) {
     return characterKey(static_cast<std::uint8_t>(code));
 }
@@ -197,7 +205,7 @@ TEST(KeyDecoderTest, RxvtFunctionKeysWithEndingsAndEscapePrefix) {
     std::vector<DecodeCase> cases;
     for (int index = 0; index < 12; ++index) {
         const std::string number = std::to_string(kFunctionTildeNumbers[index]);
-        const std::string name = "F" + std::to_string(index + 1);
+        const std::string name = functionKeyName(index);
         cases.push_back({name, csi(number + "~"), {ext(kFunctionPlain[index])}});
         cases.push_back({"Ctrl+" + name, csi(number + "^"), {ext(kFunctionCtrl[index])}});
         cases.push_back({"Alt+" + name, kEsc + csi(number + "~"), {ext(kFunctionAlt[index])}});
@@ -206,7 +214,7 @@ TEST(KeyDecoderTest, RxvtFunctionKeysWithEndingsAndEscapePrefix) {
     const std::string shiftedNumbers[] = {"25", "26", "28", "29", "31", "32", "33", "34"};
     for (int index = 2; index < 10; ++index) {
         const std::string number = shiftedNumbers[index - 2];
-        const std::string name = "F" + std::to_string(index + 1);
+        const std::string name = functionKeyName(index);
         cases.push_back({"Shift+" + name, csi(number + "~"), {ext(kFunctionShift[index])}});
         cases.push_back(
             {"Ctrl+Shift+" + name + " is Ctrl", csi(number + "^"), {ext(kFunctionCtrl[index])}});
@@ -470,7 +478,8 @@ TEST(KeyDecoderTest, CursorReportIsTakenOnlyWhileAwaited) {
 }
 
 TEST(KeyDecoderTest, KeysAroundACursorReportStayKeys) {
-    const std::string bytes = "a" + csi("A") + csi("24;80R") + csi("1;2R") + "b";
+    std::string bytes = "a";
+    bytes += csi("A") + csi("24;80R") + csi("1;2R") + "b";
     for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
         SCOPED_TRACE(cut);
         KeyDecoder decoder;
@@ -538,7 +547,9 @@ void expectDecodesFreshAfterFlush(KeyDecoder& decoder) {
     decoder.flush(keys);
     expectWellFormed(keys);
     EXPECT_FALSE(decoder.pending());
-    EXPECT_EQ(feedAll(decoder, "q" + csi("A")), (std::vector<KeyString>{ch('q'), ext(72)}));
+    std::string typed = "q";
+    typed += csi("A");
+    EXPECT_EQ(feedAll(decoder, typed), (std::vector<KeyString>{ch('q'), ext(72)}));
 }
 
 TEST(KeyDecoderTest, RandomBytesGiveOnlyWellFormedKeys) {

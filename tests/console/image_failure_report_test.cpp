@@ -13,6 +13,7 @@
 #include "console/errors/ProgramExit.h"
 #include "console/images/ScreenImage.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace morrowg1::console {
 namespace {
@@ -24,10 +25,6 @@ struct FailureCase {
     std::function<std::string(const fs::path& directory)> makeName;
     const char* message;
 };
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 const FailureCase kFailures[] = {
     {"MissingFile", [](const fs::path& directory) { return (directory / "zor2.bin").string(); },
@@ -63,14 +60,7 @@ const FailureCase kFailures[] = {
 
 class ImageFailureReportTest : public testing::TestWithParam<FailureCase> {
   protected:
-    void SetUp() override {
-        directory_ = fs::temp_directory_path() /
-                     ("morrowg1-report-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::create_directories(directory_);
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
-    fs::path directory_;
+    TemporaryDirectory directory_;
 };
 
 TEST_P(ImageFailureReportTest, ReportsTheErrorAndExitsWithStatusOne) {
@@ -79,7 +69,7 @@ TEST_P(ImageFailureReportTest, ReportsTheErrorAndExitsWithStatusOne) {
     StringOutput output;
     Console console(
         ConsoleSetup{clock, nullptr, keys, false, output, false, ColourMode::Standard16});
-    const std::string name = GetParam().makeName(directory_);
+    const std::string name = GetParam().makeName(directory_.path());
     int status = -1;
     try {
         loadScreenImage(console.screen(), console, name);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -11,7 +10,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 #include <stdexcept>
 
 namespace morrowg1::e2e {
@@ -60,19 +58,14 @@ std::string describe(const ExitStatus& status) {
                                strsignal(status.code) + ")";
 }
 
-PtyRun::PtyRun(TerminalEndpoint& terminal, const PtyRunOptions& options) : terminal_(terminal) {
-    winsize size{};
-    size.ws_row = kTerminalRows;
-    size.ws_col = kTerminalColumns;
-    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
-        failWithErrno("openpty");
-    }
-    if (tcgetattr(slave_, &modesBefore_) != 0) {
+PtyRun::PtyRun(TerminalEndpoint& terminal, const PtyRunOptions& options)
+    : terminal_(terminal), pty_(console::openPseudoTerminal()) {
+    if (tcgetattr(pty_.slave.get(), &modesBefore_) != 0) {
         failWithErrno("tcgetattr");
     }
     // Reads of the master never block the pump; the program's side of the
     // terminal stays as a real terminal leaves it.
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    fcntl(pty_.master.get(), F_SETFL, fcntl(pty_.master.get(), F_GETFL) | O_NONBLOCK);
     startChild(options);
 }
 
@@ -80,12 +73,6 @@ PtyRun::~PtyRun() {
     if (child_ > 0 && !status_) {
         kill(child_, SIGKILL);
         waitpid(child_, nullptr, 0);
-    }
-    if (slave_ >= 0) {
-        close(slave_);
-    }
-    if (master_ >= 0) {
-        close(master_);
     }
 }
 
@@ -115,12 +102,12 @@ void PtyRun::startChild(const PtyRunOptions& options) {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     setsid();
     // The slave becomes the controlling terminal, so /dev/tty is it too.
-    ioctl(slave_, TIOCSCTTY, 0);
-    int input = slave_;
+    ioctl(pty_.slave.get(), TIOCSCTTY, 0);
+    int input = pty_.slave.get();
     if (!inputFile.empty()) {
         input = open(inputFile.c_str(), O_RDONLY);
     }
-    int output = slave_;
+    int output = pty_.slave.get();
     if (!outputFile.empty()) {
         output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
@@ -129,8 +116,8 @@ void PtyRun::startChild(const PtyRunOptions& options) {
     }
     dup2(input, STDIN_FILENO);
     dup2(output, STDOUT_FILENO);
-    dup2(slave_, STDERR_FILENO);
-    for (int descriptor : {input, output, slave_, master_}) {
+    dup2(pty_.slave.get(), STDERR_FILENO);
+    for (int descriptor : {input, output, pty_.slave.get(), pty_.master.get()}) {
         if (descriptor > STDERR_FILENO) {
             close(descriptor);
         }
@@ -144,7 +131,7 @@ void PtyRun::startChild(const PtyRunOptions& options) {
 
 void PtyRun::sendKeys(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write(master_, bytes.data(), bytes.size());
+        const ssize_t written = write(pty_.master.get(), bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
         } else if (written < 0 && errno == EIO) {
@@ -172,19 +159,19 @@ void PtyRun::writeToMaster(std::string_view bytes) {
 
 termios PtyRun::currentModes() const {
     termios modes = modesAfter_;
-    if (slave_ >= 0) {
-        tcgetattr(slave_, &modes);
+    if (pty_.slave.isOpen()) {
+        tcgetattr(pty_.slave.get(), &modes);
     }
     return modes;
 }
 
 bool PtyRun::readAvailable(std::chrono::milliseconds timeout) {
-    pollfd descriptor{master_, POLLIN, 0};
+    pollfd descriptor{pty_.master.get(), POLLIN, 0};
     if (poll(&descriptor, 1, pollMilliseconds(timeout)) <= 0) {
         return true;
     }
     std::array<char, kReadChunk> buffer{};
-    const ssize_t count = read(master_, buffer.data(), buffer.size());
+    const ssize_t count = read(pty_.master.get(), buffer.data(), buffer.size());
     if (count > 0) {
         pending_.append(buffer.data(), static_cast<std::size_t>(count));
         return true;
@@ -232,7 +219,7 @@ void PtyRun::reapIfEnded() {
     }
     status_ = WIFEXITED(rawStatus) ? ExitStatus{true, WEXITSTATUS(rawStatus)}
                                    : ExitStatus{false, WTERMSIG(rawStatus)};
-    tcgetattr(slave_, &modesAfter_);
+    tcgetattr(pty_.slave.get(), &modesAfter_);
 }
 
 void PtyRun::drainAfterEnd() {
@@ -241,10 +228,7 @@ void PtyRun::drainAfterEnd() {
     }
     // With our own slave descriptor closed, the master reports the end only
     // after the last byte the program wrote has been read.
-    if (slave_ >= 0) {
-        close(slave_);
-        slave_ = -1;
-    }
+    pty_.slave = console::FileDescriptor();
     const auto deadline = Clock::now() + kGenerousDeadline;
     while (Clock::now() < deadline && pumpOnce(kPollStep)) {
     }
@@ -261,10 +245,7 @@ bool PtyRun::waitUntil(const std::function<bool()>& condition, std::chrono::mill
         reapIfEnded();
         if (status_ && !drained_) {
             // Still feed what is left, chunk by chunk, testing as we go.
-            if (slave_ >= 0) {
-                close(slave_);
-                slave_ = -1;
-            }
+            pty_.slave = console::FileDescriptor();
             while (!condition()) {
                 if (!pumpOnce(kPollStep)) {
                     drained_ = true;
@@ -297,23 +278,6 @@ std::optional<ExitStatus> PtyRun::waitForExit(std::chrono::milliseconds deadline
         drainAfterEnd();
     }
     return status_;
-}
-
-bool sameModes(const termios& before, const termios& after) {
-    return before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag &&
-           before.c_cflag == after.c_cflag && before.c_lflag == after.c_lflag &&
-           std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc) == 0 &&
-           cfgetispeed(&before) == cfgetispeed(&after) &&
-           cfgetospeed(&before) == cfgetospeed(&after);
-}
-
-std::string describeModes(const termios& modes) {
-    std::ostringstream text;
-    text << std::hex << "iflag=" << modes.c_iflag << " oflag=" << modes.c_oflag
-         << " cflag=" << modes.c_cflag << " lflag=" << modes.c_lflag << std::dec
-         << " VMIN=" << static_cast<int>(modes.c_cc[VMIN])
-         << " VTIME=" << static_cast<int>(modes.c_cc[VTIME]);
-    return text.str();
 }
 
 }  // namespace morrowg1::e2e

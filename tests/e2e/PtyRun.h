@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/PseudoTerminal.h"
+
 namespace morrowg1::e2e {
 
 // What stands at the master side of the pty: takes the program's output and
@@ -29,8 +31,8 @@ class TerminalEndpoint {
     virtual std::string takeAnswers() = 0;
 };
 
-inline constexpr int kTerminalRows = 25;
-inline constexpr int kTerminalColumns = 80;
+using console::kTerminalColumns;
+using console::kTerminalRows;
 inline constexpr std::chrono::milliseconds kGenerousDeadline{10000};
 
 struct PtyRunOptions {
@@ -98,8 +100,7 @@ class PtyRun {
     void writeToMaster(std::string_view bytes);
 
     TerminalEndpoint& terminal_;
-    int master_ = -1;
-    int slave_ = -1;
+    console::PseudoTerminal pty_;
     pid_t child_ = -1;
     std::optional<ExitStatus> status_;
     termios modesBefore_{};
@@ -111,9 +112,5 @@ class PtyRun {
     std::size_t pendingStart_ = 0;
     bool drained_ = false;
 };
-
-// Two terminal modes that a program must leave as it found them.
-bool sameModes(const termios& before, const termios& after);
-std::string describeModes(const termios& modes);
 
 }  // namespace morrowg1::e2e

@@ -8,6 +8,7 @@
 #include "console/page/Cp437.h"
 #include "console/page/Palette.h"
 #include "console/page/Utf8.h"
+#include "tests/support/PromptFrame.h"
 
 namespace morrowg1::e2e {
 namespace {
@@ -16,9 +17,6 @@ using console::ColourIndex;
 using console::kPageColumns;
 using console::kPageRows;
 
-constexpr ColourIndex kDarkGrey = 8;
-constexpr ColourIndex kLightGrey = 7;
-constexpr ColourIndex kBrightWhite = 15;
 constexpr std::size_t kImageHeaderBytes = 7;
 constexpr int kColourCount = 16;
 
@@ -30,16 +28,6 @@ bool blankGlyph(char32_t glyph) {
 
 bool sameGlyph(char32_t shown, char32_t expected) {
     return shown == expected || (blankGlyph(shown) && blankGlyph(expected));
-}
-
-// The colour each prompt glyph must have when the slot is bright.
-ColourIndex expectedPromptColour(int slot, int brightSlot) {
-    if (slot == brightSlot) {
-        return kBrightWhite;
-    }
-    const bool leftNeighbour = slot == brightSlot - 1;
-    const bool rightNeighbour = slot == brightSlot + 1;
-    return leftNeighbour || rightNeighbour ? kLightGrey : kDarkGrey;
 }
 
 }  // namespace
@@ -94,7 +82,7 @@ std::optional<int> promptHighlight(const VirtualTerminal& terminal, ColourNaming
     }
     std::optional<int> brightSlot;
     for (int slot = 1; slot <= static_cast<int>(kPromptText.size()); ++slot) {
-        if (pcForeground(terminal.cell(kPromptRow, slot), naming) == kBrightWhite) {
+        if (pcForeground(terminal.cell(kPromptRow, slot), naming) == console::kPromptBright) {
             if (brightSlot) {
                 return std::nullopt;
             }
@@ -106,7 +94,7 @@ std::optional<int> promptHighlight(const VirtualTerminal& terminal, ColourNaming
     }
     for (int slot = 1; slot <= static_cast<int>(kPromptText.size()); ++slot) {
         if (pcForeground(terminal.cell(kPromptRow, slot), naming) !=
-            expectedPromptColour(slot, *brightSlot)) {
+            console::promptGlyphColour(slot, *brightSlot)) {
             return std::nullopt;
         }
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/page/PageLayout.h"
+#include "tests/support/IntroTexts.h"
 #include "tests/support/VirtualTerminal.h"
 
 namespace morrowg1::e2e {
@@ -19,8 +20,8 @@ using console::VirtualTerminal;
 // How the program names colours on this terminal: palette slots, or RGB.
 enum class ColourNaming { Standard16, TrueColour };
 
-inline constexpr int kPromptRow = 23;
-inline constexpr std::string_view kPromptText = "Press any key to continue";
+using console::kPromptRow;
+using console::kPromptText;
 
 // The cells from (row, column) on, as UTF-8.
 std::string textAt(const VirtualTerminal& terminal, int row, int column, int length);

@@ -21,12 +21,22 @@
 #include "tests/e2e/EmulatedScreen.h"
 #include "tests/e2e/PtyRun.h"
 #include "tests/e2e/ScreenReading.h"
+#include "tests/support/IntroTexts.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace morrowg1::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 using console::ColourIndex;
+using console::kFirstCredit;
+using console::kSecondCredit;
+using console::kStoryColumn;
+using console::kStoryPageOne;
+using console::kStoryPageTwo;
+using console::kStoryTopRow;
+using console::TemporaryDirectory;
 
 const std::filesystem::path kBuildDirectory = MORROWG1_BUILD_DIR;
 const std::filesystem::path kBinary = MORROWG1_BINARY;
@@ -35,56 +45,15 @@ const std::filesystem::path kBinary = MORROWG1_BINARY;
 // the terminal; its cursor query is answered with (5, 14).
 constexpr std::string_view kShellScreen = "\x1b[2J\x1b[5;1Huser@host:~$ ";
 
-constexpr int kStoryRow = 12;
-constexpr int kStoryColumn = 28;
-constexpr std::array<std::string_view, 12> kStoryPage1 = {
-    "   Welcome, welcome. I see", "we've got some new ones",    "today. Good. You should",
-    "consider youselves very",    "lucky to have this",         "opportunity. Let yourself",
-    "be swept into a strange",    "land, filled with mystical", "beasts and magical",
-    "creatures. A land where",    "demons rule and where evil", "lurks behind every shadow."};
-constexpr std::array<std::string_view, 10> kStoryPage2 = {
-    "None are safe here in this", "land. Many a better man",
-    "than you have entered and",  "very few came back to tell",
-    "the tale. A very strange",   "place indeed yes...Prepare",
-    "yourselves for a true",      "challenge, prepare",
-    "yourselves to enter the",    "Morrowgloom."};
-constexpr std::string_view kCredits1 = "ANSi by Quelt, coded and composed by Brennock.";
-constexpr std::string_view kCredits2 = "This has been a HeXu production (7/1/93)";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kFileNotFoundLead = "File not found in module MORROWG1 at address ";
 
 constexpr ColourIndex kDarkGrey = 8;
 constexpr ColourIndex kBrightWhite = 15;
 
-// Box the text-box wipe clears.
-constexpr int kBoxTop = 12;
-constexpr int kBoxBottom = 23;
-constexpr int kBoxLeft = 26;
-constexpr int kBoxRight = 56;
-
 std::filesystem::path picturePath(int number) {
     return kBuildDirectory / ("zor" + std::to_string(number) + ".bin");
 }
-
-class TemporaryDirectory {
-  public:
-    TemporaryDirectory() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("morrowg1-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 struct SessionOptions {
     ColourNaming naming = ColourNaming::Standard16;
@@ -131,7 +100,7 @@ template <std::size_t lineCount>
 bool showsStoryPage(const VirtualTerminal& terminal,
                     const std::array<std::string_view, lineCount>& page) {
     for (std::size_t line = 0; line < lineCount; ++line) {
-        const int row = kStoryRow + static_cast<int>(line);
+        const int row = kStoryTopRow + static_cast<int>(line);
         if (textAt(terminal, row, kStoryColumn, static_cast<int>(page[line].size())) !=
             page[line]) {
             return false;
@@ -146,7 +115,7 @@ std::set<int> storyColours(const VirtualTerminal& terminal,
                            ColourNaming naming) {
     std::set<int> colours;
     for (std::size_t line = 0; line < lineCount; ++line) {
-        const int row = kStoryRow + static_cast<int>(line);
+        const int row = kStoryTopRow + static_cast<int>(line);
         for (std::size_t offset = 0; offset < page[line].size(); ++offset) {
             if (page[line][offset] != ' ') {
                 const auto colour = pcForeground(
@@ -172,8 +141,8 @@ std::set<int> textColours(const VirtualTerminal& terminal, int row, std::string_
 }
 
 bool showsCredits(const VirtualTerminal& terminal) {
-    return textAt(terminal, 1, 1, static_cast<int>(kCredits1.size())) == kCredits1 &&
-           textAt(terminal, 3, 1, static_cast<int>(kCredits2.size())) == kCredits2;
+    return textAt(terminal, 1, 1, static_cast<int>(kFirstCredit.size())) == kFirstCredit &&
+           textAt(terminal, 3, 1, static_cast<int>(kSecondCredit.size())) == kSecondCredit;
 }
 
 bool showsPicture(const VirtualTerminal& terminal, const console::PageBytes& picture, int lastRow) {
@@ -185,14 +154,14 @@ bool nonCanonical(const termios& modes) {
 }
 
 void expectModesRestored(const PtyRun& run) {
-    EXPECT_TRUE(sameModes(run.modesBefore(), run.modesAfter()))
-        << "before: " << describeModes(run.modesBefore())
-        << "\nafter:  " << describeModes(run.modesAfter());
+    EXPECT_EQ(console::modesDifference(run.modesBefore(), run.modesAfter()), "")
+        << "before: " << console::describeModes(run.modesBefore())
+        << "\nafter:  " << console::describeModes(run.modesAfter());
 }
 
 std::filesystem::path writeInputFile(const TemporaryDirectory& directory, std::string_view bytes) {
     const auto path = directory.path() / "keys";
-    std::ofstream(path, std::ios::binary) << bytes;
+    console::writeFile(path, bytes);
     return path;
 }
 
@@ -309,14 +278,14 @@ TEST_P(KeyTest, EndsTheShimmerAsOneKeyAndTheIntroGoesOn) {
     bool sawWipeUnderway = false;
     const bool pageShown = session.waitFor([&](const VirtualTerminal& terminal) {
         sawWipeUnderway = sawWipeUnderway || partlyWipedInOrder(beforeWipe, terminal, kWholeScreen);
-        return showsStoryPage(terminal, kStoryPage1);
+        return showsStoryPage(terminal, kStoryPageOne);
     });
     ASSERT_TRUE(pageShown) << session.dump();
     EXPECT_TRUE(sawWipeUnderway);
     EXPECT_TRUE(session.run().running());
     // A sequence split into several keys would go on to end the next wait.
     session.run().pumpFor(300ms);
-    EXPECT_TRUE(showsStoryPage(session.terminal(), kStoryPage1)) << session.dump();
+    EXPECT_TRUE(showsStoryPage(session.terminal(), kStoryPageOne)) << session.dump();
     EXPECT_TRUE(session.run().running());
 }
 
@@ -332,11 +301,11 @@ TEST_F(PreconditionsTest, DecodedKeysEndTheWaitsToo) {
     ASSERT_TRUE(session.waitForShimmer()) << session.dump();
     session.run().sendKeys("x");
     ASSERT_TRUE(session.waitFor([](const VirtualTerminal& t) {
-        return showsStoryPage(t, kStoryPage1);
+        return showsStoryPage(t, kStoryPageOne);
     })) << session.dump();
     session.run().sendKeys("\x1b[A");  // Up
     ASSERT_TRUE(session.waitFor([](const VirtualTerminal& t) {
-        return showsStoryPage(t, kStoryPage2);
+        return showsStoryPage(t, kStoryPageTwo);
     })) << session.dump();
     session.run().sendKeys("\x1bOP");  // F1
     const auto zor3 = loadPicture(picturePath(3));
@@ -360,10 +329,11 @@ TEST_P(WholeIntroTest, RunsToTheCreditsAndHandsTheTerminalBack) {
     session.run().sendKeys(" ");
 
     ASSERT_TRUE(session.waitFor([](const VirtualTerminal& t) {
-        return showsStoryPage(t, kStoryPage1);
+        return showsStoryPage(t, kStoryPageOne);
     })) << session.dump();
-    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor2, 1, kStoryRow - 1), 0) << session.dump();
-    const auto colours = storyColours(session.terminal(), kStoryPage1, session.naming());
+    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor2, 1, kStoryTopRow - 1), 0)
+        << session.dump();
+    const auto colours = storyColours(session.terminal(), kStoryPageOne, session.naming());
     ASSERT_EQ(colours.size(), 1u) << "story page 1 is drawn in one colour";
     const int textColour = *colours.begin();
     EXPECT_TRUE(textColour == kDarkGrey || textColour == kBrightWhite) << textColour;
@@ -374,20 +344,23 @@ TEST_P(WholeIntroTest, RunsToTheCreditsAndHandsTheTerminalBack) {
     ASSERT_TRUE(session.waitFor([&](const VirtualTerminal& terminal) {
         sawBoxWipeUnderway =
             sawBoxWipeUnderway || partlyWipedInOrder(beforeBoxWipe, terminal, kTextBox);
-        return showsStoryPage(terminal, kStoryPage2);
+        return showsStoryPage(terminal, kStoryPageTwo);
     })) << session.dump();
     EXPECT_TRUE(sawBoxWipeUnderway);
-    EXPECT_EQ(storyColours(session.terminal(), kStoryPage2, session.naming()),
+    EXPECT_EQ(storyColours(session.terminal(), kStoryPageTwo, session.naming()),
               std::set{textColour});
     // The box wipe cleared what page 1 had below page 2; the picture around it stays.
-    EXPECT_TRUE(cellsBlank(session.terminal(), 22, kBoxLeft, kBoxRight)) << session.dump();
-    EXPECT_TRUE(cellsBlank(session.terminal(), 23, kBoxLeft, kBoxRight)) << session.dump();
-    for (int row = kBoxTop; row <= kBoxBottom; ++row) {
-        EXPECT_TRUE(rowShowsPicture(session.terminal(), zor2, row, 1, kBoxLeft - 1)) << row;
-        EXPECT_TRUE(rowShowsPicture(session.terminal(), zor2, row, kBoxRight + 1, 80)) << row;
+    EXPECT_TRUE(cellsBlank(session.terminal(), 22, kTextBox.left, kTextBox.right))
+        << session.dump();
+    EXPECT_TRUE(cellsBlank(session.terminal(), 23, kTextBox.left, kTextBox.right))
+        << session.dump();
+    for (int row = kTextBox.top; row <= kTextBox.bottom; ++row) {
+        EXPECT_TRUE(rowShowsPicture(session.terminal(), zor2, row, 1, kTextBox.left - 1)) << row;
+        EXPECT_TRUE(rowShowsPicture(session.terminal(), zor2, row, kTextBox.right + 1, 80)) << row;
     }
-    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor2, 1, kBoxTop - 1), 0) << session.dump();
-    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor2, kBoxBottom + 1, 25), 0)
+    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor2, 1, kTextBox.top - 1), 0)
+        << session.dump();
+    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor2, kTextBox.bottom + 1, 25), 0)
         << session.dump();
     session.run().sendKeys(" ");
 
@@ -399,9 +372,9 @@ TEST_P(WholeIntroTest, RunsToTheCreditsAndHandsTheTerminalBack) {
     ASSERT_TRUE(session.waitFor([&](const VirtualTerminal& t) {
         return showsCredits(t) && session.highlight().has_value();
     })) << session.dump();
-    EXPECT_EQ(textColours(session.terminal(), 1, kCredits1, session.naming()),
+    EXPECT_EQ(textColours(session.terminal(), 1, kFirstCredit, session.naming()),
               std::set{textColour});
-    EXPECT_EQ(textColours(session.terminal(), 3, kCredits2, session.naming()),
+    EXPECT_EQ(textColours(session.terminal(), 3, kSecondCredit, session.naming()),
               std::set{textColour});
     for (const int row : {2, 4, 5, 24, 25}) {
         EXPECT_TRUE(rowBlank(session.terminal(), row)) << row << "\n" << session.dump();
@@ -460,22 +433,23 @@ class InputFileTest : public PreconditionsTest, public ::testing::WithParamInter
 
 bool showsStoryOverZor2(const VirtualTerminal& terminal, int pageNumber) {
     const auto zor2 = loadPicture(picturePath(2));
-    const bool page = pageNumber == 1 ? showsStoryPage(terminal, kStoryPage1)
-                                      : showsStoryPage(terminal, kStoryPage2) &&
-                                            cellsBlank(terminal, 22, kBoxLeft, kBoxRight) &&
-                                            cellsBlank(terminal, 23, kBoxLeft, kBoxRight);
+    const bool page = pageNumber == 1
+                          ? showsStoryPage(terminal, kStoryPageOne)
+                          : showsStoryPage(terminal, kStoryPageTwo) &&
+                                cellsBlank(terminal, 22, kTextBox.left, kTextBox.right) &&
+                                cellsBlank(terminal, 23, kTextBox.left, kTextBox.right);
     // The first shimmer took its key at its first poll: colour 8 left set.
     const auto colours = pageNumber == 1
-                             ? storyColours(terminal, kStoryPage1, ColourNaming::Standard16)
-                             : storyColours(terminal, kStoryPage2, ColourNaming::Standard16);
+                             ? storyColours(terminal, kStoryPageOne, ColourNaming::Standard16)
+                             : storyColours(terminal, kStoryPageTwo, ColourNaming::Standard16);
     return page && colours == std::set<int>{kDarkGrey} &&
-           firstRowNotShowing(terminal, zor2, 1, kStoryRow - 1) == 0 &&
+           firstRowNotShowing(terminal, zor2, 1, kStoryTopRow - 1) == 0 &&
            rowShowsPicture(terminal, zor2, 24);
 }
 
 bool showsCreditsWithPrompt(const VirtualTerminal& terminal, std::optional<int> highlight) {
     return showsCredits(terminal) &&
-           textColours(terminal, 1, kCredits1, ColourNaming::Standard16) ==
+           textColours(terminal, 1, kFirstCredit, ColourNaming::Standard16) ==
                std::set<int>{kDarkGrey} &&
            promptHighlight(terminal, ColourNaming::Standard16) == highlight &&
            (highlight || rowBlank(terminal, kPromptRow));
@@ -686,7 +660,7 @@ void expectShimmerWholeAgainAndGoingOn(Session& session) {
     EXPECT_TRUE(nonCanonical(session.run().currentModes()));
     session.run().sendKeys("a");
     EXPECT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
-        return showsStoryPage(terminal, kStoryPage1);
+        return showsStoryPage(terminal, kStoryPageOne);
     })) << session.dump();
     EXPECT_TRUE(session.run().running());
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -16,47 +15,33 @@
 #include "console/page/Palette.h"
 #include "intro/IntroSequence.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/IntroTexts.h"
+#include "tests/support/PromptFrame.h"
 #include "tests/support/ScriptedKeyPoll.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/ThrowingStop.h"
 
 namespace morrowg1::intro {
 namespace {
 
 using console::Attribute;
 using console::KeyString;
+using console::kFirstCredit;
+using console::kPromptText;
+using console::kSecondCredit;
+using console::kStoryColumn;
+using console::kStoryPageOne;
+using console::kStoryPageTwo;
+using console::kStoryTopRow;
 using console::PageBytes;
+using console::putPromptFrame;
 using console::ScreenCell;
+using console::StopCalled;
 using console::TextScreen;
+using console::ThrowingStop;
 
-constexpr std::array<std::string_view, 12> kPageOneLines = {
-    "   Welcome, welcome. I see", "we've got some new ones",    "today. Good. You should",
-    "consider youselves very",    "lucky to have this",         "opportunity. Let yourself",
-    "be swept into a strange",    "land, filled with mystical", "beasts and magical",
-    "creatures. A land where",    "demons rule and where evil", "lurks behind every shadow.",
-};
-constexpr std::array<std::string_view, 10> kPageTwoLines = {
-    "None are safe here in this", "land. Many a better man",
-    "than you have entered and",  "very few came back to tell",
-    "the tale. A very strange",   "place indeed yes...Prepare",
-    "yourselves for a true",      "challenge, prepare",
-    "yourselves to enter the",    "Morrowgloom.",
-};
-constexpr std::string_view kFirstCredit = "ANSi by Quelt, coded and composed by Brennock.";
-constexpr std::string_view kSecondCredit = "This has been a HeXu production (7/1/93)";
-constexpr std::string_view kPrompt = "Press any key to continue";
-constexpr int kStoryTopRow = 12;
-constexpr int kBright = 15;
-constexpr int kDark = 8;
-
-struct StopCalled {
-    int errorNumber;
-};
-
-class ThrowingStop final : public console::ErrorStop {
-  public:
-    [[noreturn]] void stopWithError(int errorNumber, console::ErrorLocation) override {
-        throw StopCalled{errorNumber};
-    }
-};
+constexpr int kBright = console::kPromptBright;
+constexpr int kDark = console::kPromptDark;
 
 // ---- Pages ---------------------------------------------------------------
 
@@ -102,19 +87,19 @@ PageBytes picturePage(int number) {
 PageBytes withStoryPage(PageBytes page, std::span<const std::string_view> lines,
                         Attribute attribute) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        putText(page, kStoryTopRow + static_cast<int>(i), 28, lines[i], attribute);
+        putText(page, kStoryTopRow + static_cast<int>(i), kStoryColumn, lines[i], attribute);
     }
     return page;
 }
 
 PageBytes pageOneShown(Attribute colour) {
-    return withStoryPage(picturePage(2), kPageOneLines, colour);
+    return withStoryPage(picturePage(2), kStoryPageOne, colour);
 }
 
 PageBytes pageTwoShown(Attribute colour) {
     PageBytes page = picturePage(2);
     blankArea(page, kTextBox, colour);
-    return withStoryPage(page, kPageTwoLines, colour);
+    return withStoryPage(page, kStoryPageTwo, colour);
 }
 
 PageBytes creditsShown(Attribute colour) {
@@ -122,19 +107,6 @@ PageBytes creditsShown(Attribute colour) {
     putText(page, 1, 1, kFirstCredit, colour);
     putText(page, 3, 1, kSecondCredit, colour);
     return page;
-}
-
-// The prompt with glyph P bright (glyph 25 for P = 24), its neighbours light
-// grey (glyph 24 alone for P = 24) and the rest dark grey.
-void putPromptFrame(PageBytes& page, int position) {
-    const int brightGlyph = position == 24 ? 25 : position;
-    for (int glyph = 1; glyph <= 25; ++glyph) {
-        const bool light = position == 24 ? glyph == 24 : std::abs(glyph - position) == 1;
-        const int colour = glyph == brightGlyph ? kBright : (light ? 7 : kDark);
-        putCell(page, 23, glyph,
-                {static_cast<std::uint8_t>(kPrompt[static_cast<std::size_t>(glyph - 1)]),
-                 static_cast<Attribute>(colour)});
-    }
 }
 
 // ---- Picture files ---------------------------------------------------------
@@ -151,32 +123,19 @@ std::string imageFileBytes(const PageBytes& page) {
 class PictureDirectory {
   public:
     PictureDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "morrowg1-intro-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("no temporary directory");
-        }
-        directory_ = pattern;
         for (int number = 1; number <= 3; ++number) {
-            std::ofstream file(directory_ / ("zor" + std::to_string(number) + ".bin"),
-                               std::ios::binary);
-            file << imageFileBytes(picturePage(number));
+            console::writeFile(directory_.path() / ("zor" + std::to_string(number) + ".bin"),
+                               imageFileBytes(picturePage(number)));
         }
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
     }
-    ~PictureDirectory() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-    PictureDirectory(const PictureDirectory&) = delete;
-    PictureDirectory& operator=(const PictureDirectory&) = delete;
 
-    void remove(std::string_view fileName) { std::filesystem::remove(directory_ / fileName); }
+    void remove(std::string_view fileName) {
+        std::filesystem::remove(directory_.path() / fileName);
+    }
 
   private:
-    std::filesystem::path directory_;
-    std::filesystem::path previous_;
+    console::TemporaryDirectory directory_;
+    console::CurrentDirectoryChange change_{directory_.path()};
 };
 
 // ---- Test doubles ----------------------------------------------------------
@@ -353,14 +312,14 @@ TEST_P(IntroSequenceRunTest, RunsTheStagesInOrderInTheColourTheFirstRunLeft) {
     };
     EXPECT_EQ(printedAt(firstWaitEnd), printedAt(run.firstShimmerPolls + 1));
     EXPECT_EQ(printedAt(firstWaitEnd + 1) - printedAt(firstWaitEnd),
-              372 + charactersIn(kPageTwoLines));
+              372 + charactersIn(kStoryPageTwo));
     EXPECT_EQ(printedAt(secondWaitEnd + 1) - printedAt(secondWaitEnd), 2000U);
     EXPECT_EQ(printedAt(thirdWaitEnd), printedAt(secondWaitEnd + 1));
     EXPECT_EQ(printedAt(thirdWaitEnd + 1) - printedAt(thirdWaitEnd),
               2000 + kFirstCredit.size() + kSecondCredit.size());
     const bool lastIterationDrew = run.firstRunEndPos >= 1 && run.firstRunEndPos <= 24;
     EXPECT_EQ(printedAt(run.firstShimmerPolls + 1) - printedAt(run.firstShimmerPolls),
-              (lastIterationDrew ? 25U : 0U) + 2000 + charactersIn(kPageOneLines));
+              (lastIterationDrew ? 25U : 0U) + 2000 + charactersIn(kStoryPageOne));
 
     PageBytes finalPage = creditsShown(colour);
     if (run.finalFrame != 0) {
@@ -522,7 +481,7 @@ TEST(IntroOnTerminalTest, LastScreenShowsCreditsAndTheLastFrame) {
     EXPECT_EQ(shown.rowText(1), kFirstCredit);
     EXPECT_EQ(shown.rowText(2), "");
     EXPECT_EQ(shown.rowText(3), kSecondCredit);
-    EXPECT_EQ(shown.rowText(23), kPrompt);
+    EXPECT_EQ(shown.rowText(23), kPromptText);
     for (int row : {4, 12, 21, 22, 24}) {
         EXPECT_EQ(shown.rowText(row), "") << "row " << row;
     }

@@ -11,35 +11,29 @@
 #include "console/page/PageListener.h"
 #include "console/page/TextScreen.h"
 #include "intro/PromptShimmer.h"
+#include "tests/support/IntroTexts.h"
+#include "tests/support/PromptFrame.h"
 #include "tests/support/ScriptedKeyPoll.h"
+#include "tests/support/ThrowingStop.h"
 
 namespace morrowg1::intro {
 namespace {
 
 using console::KeyString;
+using console::kPromptRow;
+using console::kPromptText;
+using console::promptFrame;
 using console::ScreenCell;
 using console::TextScreen;
+using console::ThrowingStop;
 
-constexpr std::string_view kPrompt = "Press any key to continue";
-constexpr int kPromptRow = 23;
-constexpr int kBright = 15;
-constexpr int kLight = 7;
-constexpr int kDark = 8;
+constexpr int kBright = console::kPromptBright;
+constexpr int kLight = console::kPromptLight;
+constexpr int kDark = console::kPromptDark;
 // What row 23 holds before a run, so that a frame that is not drawn shows.
 constexpr ScreenCell kMarkerCell{'#', 0x1E};
 // Set before a run, so that a run that sets no colour shows.
 constexpr int kColourBeforeRun = 3;
-
-struct StopCalled {
-    int errorNumber;
-};
-
-class ThrowingStop final : public console::ErrorStop {
-  public:
-    [[noreturn]] void stopWithError(int errorNumber, console::ErrorLocation) override {
-        throw StopCalled{errorNumber};
-    }
-};
 
 struct ScreenCall {
     enum class Kind { PlaceCursor, SetForeground, PrintText };
@@ -99,7 +93,8 @@ class RecordingScreen {
     TextScreen& screen_;
 };
 
-using PromptRow = std::array<ScreenCell, kPromptGlyphCount>;
+using PromptRow = console::PromptFrame;
+static_assert(std::tuple_size_v<PromptRow> == kPromptGlyphCount);
 
 PromptRow promptRowOf(const TextScreen& screen) {
     PromptRow row{};
@@ -167,7 +162,7 @@ std::vector<ScreenCall> frameCalls(int position) {
     for (const ColourRun& run : frameRuns(position)) {
         calls.push_back(colourCall(run.colour));
         for (int glyph = run.firstGlyph; glyph <= run.lastGlyph; ++glyph) {
-            calls.push_back(printCall(kPrompt.substr(static_cast<std::size_t>(glyph - 1), 1)));
+            calls.push_back(printCall(kPromptText.substr(static_cast<std::size_t>(glyph - 1), 1)));
         }
     }
     return calls;
@@ -192,26 +187,6 @@ std::vector<ScreenCall> iterationCalls(int position) {
 
 bool draws(int position) {
     return position >= 1 && position <= 24;
-}
-
-// Row 23 as a person sees the frame: the prompt's letters, glyph P bright
-// (glyph 25 at the right end), its neighbours light grey, the rest dark grey.
-PromptRow expectedFrame(int position) {
-    const int brightGlyph = position == 24 ? 25 : position;
-    PromptRow row{};
-    for (int glyph = 1; glyph <= kPromptGlyphCount; ++glyph) {
-        int colour = kDark;
-        if (glyph == brightGlyph) {
-            colour = kBright;
-        } else if (position == 24 ? glyph == 24
-                                  : (glyph == position - 1 || glyph == position + 1)) {
-            colour = kLight;
-        }
-        row[static_cast<std::size_t>(glyph - 1)] =
-            ScreenCell{static_cast<std::uint8_t>(kPrompt[static_cast<std::size_t>(glyph - 1)]),
-                       static_cast<console::Attribute>(colour)};
-    }
-    return row;
 }
 
 PromptRow markerRow() {
@@ -291,7 +266,7 @@ TEST(PromptGlyphsTest, FilledSlotByslotWithThePrompt) {
     EXPECT_EQ(glyphs.glyph(1), "");
     glyphs.fill();
     for (int slot = 1; slot <= kPromptGlyphCount; ++slot) {
-        EXPECT_EQ(glyphs.glyph(slot), kPrompt.substr(static_cast<std::size_t>(slot - 1), 1));
+        EXPECT_EQ(glyphs.glyph(slot), kPromptText.substr(static_cast<std::size_t>(slot - 1), 1));
     }
 }
 
@@ -324,7 +299,7 @@ TEST_P(PromptShimmerFrameTest, DrawsTheFrameOfThePositionReached) {
                                 return call.kind == ScreenCall::Kind::SetForeground;
                             }),
               colourSettings);
-    EXPECT_EQ(promptRowOf(screen), draws(position) ? expectedFrame(position) : markerRow());
+    EXPECT_EQ(promptRowOf(screen), draws(position) ? promptFrame(position) : markerRow());
     const int colourLeft = position == 24 ? kBright : (draws(position) ? kDark : kColourBeforeRun);
     EXPECT_EQ(screen.foreground(), colourLeft);
     EXPECT_EQ(screen.cursorRow(), kPromptRow);
@@ -373,7 +348,7 @@ TEST_F(PromptShimmerTest, FirstRunFramesColourByColour) {
             text.push_back(static_cast<char>(cell.character));
         }
         EXPECT_EQ(shown, colours) << "iteration " << iteration;
-        EXPECT_EQ(text, kPrompt);
+        EXPECT_EQ(text, kPromptText);
     }
 }
 
@@ -461,7 +436,7 @@ TEST_P(PromptShimmerKeyTest, EndsAtTheTestAfterThePollThatTookTheKey) {
     EXPECT_EQ(state.keyString, keyCase.key);
     EXPECT_EQ(state.shimmerPos, keyCase.position);
     EXPECT_EQ(state.shimmerDir, keyCase.direction);
-    EXPECT_EQ(promptRowOf(screen), expectedFrame(keyCase.lastFrame));
+    EXPECT_EQ(promptRowOf(screen), promptFrame(keyCase.lastFrame));
     EXPECT_EQ(screen.foreground(), keyCase.colourLeft);
     EXPECT_EQ(screen.cursorRow(), kPromptRow);
     EXPECT_EQ(screen.cursorColumn(), keyCase.cursorColumn);
@@ -526,7 +501,7 @@ TEST_P(PromptShimmerSecondRunTest, CarriesOnFromTheFirstRunsPosition) {
         EXPECT_EQ(promptRowOf(screen), markerRow());
         EXPECT_EQ(screen.foreground(), colourAfterFirstRun);
     } else {
-        EXPECT_EQ(promptRowOf(screen), expectedFrame(lastDrawn));
+        EXPECT_EQ(promptRowOf(screen), promptFrame(lastDrawn));
     }
 }
 

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,6 +27,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/PosixPlatform.h"
 #include "platform/TerminalModes.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/VirtualTerminal.h"
 
 namespace morrowg1::console {
@@ -46,48 +46,10 @@ constexpr std::string_view kRedBlink = "\x1b[5;31m";     // SGR blink, red
 // to it collects everything the part under test sent, in order.
 constexpr std::string_view kEndMarker = "<end-of-output>";
 
-struct PseudoTerminal {
-    FileDescriptor master;
-    FileDescriptor slave;
-    std::string slaveName;
-};
-
-PseudoTerminal openPseudoTerminal() {
-    int master = -1;
-    int slave = -1;
-    std::array<char, 128> name{};
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    if (::openpty(&master, &slave, name.data(), nullptr, &size) != 0) {
-        throw std::runtime_error("openpty failed");
-    }
-    return {FileDescriptor(master), FileDescriptor(slave), std::string(name.data())};
-}
-
 termios modesOf(int descriptor) {
     termios modes{};
     EXPECT_EQ(::tcgetattr(descriptor, &modes), 0);
     return modes;
-}
-
-// Empty when equal; else names the first field that differs.
-std::string differenceBetween(const termios& expected, const termios& actual) {
-    if (expected.c_iflag != actual.c_iflag)
-        return "c_iflag";
-    if (expected.c_oflag != actual.c_oflag)
-        return "c_oflag";
-    if (expected.c_cflag != actual.c_cflag)
-        return "c_cflag";
-    if (expected.c_lflag != actual.c_lflag)
-        return "c_lflag";
-    if (std::memcmp(expected.c_cc, actual.c_cc, sizeof expected.c_cc) != 0)
-        return "c_cc";
-    if (cfgetispeed(&expected) != cfgetispeed(&actual))
-        return "input speed";
-    if (cfgetospeed(&expected) != cfgetospeed(&actual))
-        return "output speed";
-    return "";
 }
 
 void writeAllTo(int descriptor, std::string_view bytes) {
@@ -174,7 +136,7 @@ TEST(PlatformModes, RawWhileAliveAndExactlyAsFoundAfterwards) {
         EXPECT_EQ(raw.c_cc[VMIN], 1);
         EXPECT_EQ(raw.c_cc[VTIME], 0);
     }
-    EXPECT_EQ(differenceBetween(found, modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(modesDifference(found, modesOf(terminal.slave.get())), "");
 }
 
 TEST(PlatformModes, PutBackWhenAnExceptionUnwinds) {
@@ -186,7 +148,7 @@ TEST(PlatformModes, PutBackWhenAnExceptionUnwinds) {
         throw std::runtime_error("failure while drawing");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(differenceBetween(found, modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(modesDifference(found, modesOf(terminal.slave.get())), "");
     VirtualTerminal screen;
     screen.feed(readMasterUntilMarker(terminal));
     EXPECT_TRUE(screen.cursorVisible());
@@ -259,7 +221,7 @@ TEST_P(PlatformStreamsTest, FindsDisplayKeysAndOutput) {
             setup.display->write("shown");
         }
     }
-    EXPECT_EQ(differenceBetween(found, modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(modesDifference(found, modesOf(terminal.slave.get())), "");
     const std::string shown = readMasterUntilMarker(terminal);
     EXPECT_EQ(shown.find("shown") != std::string::npos, streamCase.expectDisplay);
 }
@@ -287,8 +249,8 @@ TEST(PlatformStreamsOnTwoTerminals, KeysFromOneDisplayOnTheOtherBothRaw) {
         EXPECT_EQ(readBytes(setup.keyInput, 1), "\x03");
         setup.display->write("shown");
     }
-    EXPECT_EQ(differenceBetween(keyboardFound, modesOf(keyboard.slave.get())), "");
-    EXPECT_EQ(differenceBetween(displayFound, modesOf(display.slave.get())), "");
+    EXPECT_EQ(modesDifference(keyboardFound, modesOf(keyboard.slave.get())), "");
+    EXPECT_EQ(modesDifference(displayFound, modesOf(display.slave.get())), "");
     EXPECT_EQ(readMasterUntilMarker(display).substr(0, 5), "shown");
     EXPECT_EQ(readMasterUntilMarker(keyboard), "");
 }
@@ -484,7 +446,7 @@ TEST_P(PlatformSignalTest, RestoresTerminalAndDiesByTheSignal) {
 
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), signalCase.signalNumber);
-    EXPECT_EQ(differenceBetween(found, modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(modesDifference(found, modesOf(terminal.slave.get())), "");
 
     const std::string shown = readMasterUntilMarker(terminal);
     if (!signalCase.drawsFirst) {
@@ -658,7 +620,7 @@ void quitAndExpectCleanExit(JobControlChild& child, const PseudoTerminal& termin
     const auto status = child.waitForChange(0);
     ASSERT_TRUE(status && WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_EQ(differenceBetween(found, modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(modesDifference(found, modesOf(terminal.slave.get())), "");
 }
 
 struct StopCase {
@@ -680,7 +642,7 @@ TEST_P(PlatformStopTest, StopHandsBackAndContinueTakesTheTerminalAgain) {
     const termios raw = rawModeOf(found);
     JobControlChild child;
     startJobControlChild(child, terminal);
-    EXPECT_EQ(differenceBetween(raw, modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(modesDifference(raw, modesOf(terminal.slave.get())), "");
     EXPECT_EQ(child.repaintRequests(), "FF") << "no repaint before anything happened";
     readMasterUntilMarker(terminal);
 
@@ -690,7 +652,7 @@ TEST_P(PlatformStopTest, StopHandsBackAndContinueTakesTheTerminalAgain) {
     EXPECT_EQ(WSTOPSIG(*stopped), stopCase.signalNumber);
     const std::string shownAtStop = readMasterUntilMarker(terminal);
     if (stopCase.handsBack) {
-        EXPECT_EQ(differenceBetween(found, modesOf(terminal.slave.get())), "");
+        EXPECT_EQ(modesDifference(found, modesOf(terminal.slave.get())), "");
         expectHandedBackOnScreen(shownAtStop);
     } else {
         EXPECT_EQ(shownAtStop, "");
@@ -701,7 +663,7 @@ TEST_P(PlatformStopTest, StopHandsBackAndContinueTakesTheTerminalAgain) {
     ::kill(child.pid, SIGCONT);
     ASSERT_TRUE(isContinued(child.waitForChange(WCONTINUED)));
     EXPECT_EQ(child.repaintRequests(), "TF");
-    EXPECT_EQ(differenceBetween(raw, modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(modesDifference(raw, modesOf(terminal.slave.get())), "");
     EXPECT_EQ(readMasterUntilMarker(terminal), "") << "the repaint is the console's to send";
 
     quitAndExpectCleanExit(child, terminal, found);
@@ -726,12 +688,12 @@ TEST(PlatformStops, TwoStopsInARowEachHandBackAndTakeAgain) {
         readMasterUntilMarker(terminal);
         ::kill(child.pid, SIGTSTP);
         ASSERT_TRUE(isStopped(child.waitForChange(WUNTRACED)));
-        EXPECT_EQ(differenceBetween(found, modesOf(terminal.slave.get())), "");
+        EXPECT_EQ(modesDifference(found, modesOf(terminal.slave.get())), "");
         expectHandedBackOnScreen(readMasterUntilMarker(terminal));
         ::kill(child.pid, SIGCONT);
         ASSERT_TRUE(isContinued(child.waitForChange(WCONTINUED)));
         EXPECT_EQ(child.repaintRequests(), "TF");
-        EXPECT_EQ(differenceBetween(rawModeOf(found), modesOf(terminal.slave.get())), "");
+        EXPECT_EQ(modesDifference(rawModeOf(found), modesOf(terminal.slave.get())), "");
     }
     quitAndExpectCleanExit(child, terminal, found);
 }
@@ -745,7 +707,7 @@ TEST(PlatformStops, InAnOrphanedGroupTheStopIsDroppedAndTheProgramGoesOnRaw) {
     ::kill(child.pid, SIGTSTP);
     // Answered only after the handler has run to its end.
     EXPECT_EQ(child.repaintRequests(), "TF");
-    EXPECT_EQ(differenceBetween(rawModeOf(found), modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(modesDifference(rawModeOf(found), modesOf(terminal.slave.get())), "");
     expectHandedBackOnScreen(readMasterUntilMarker(terminal));
     quitAndExpectCleanExit(child, terminal, found);
 }
@@ -764,7 +726,7 @@ TEST(PlatformResize, AsksForOneRepaintAndChangesNothingElse) {
         EXPECT_EQ(child.repaintRequests(), "TF");
     }
     EXPECT_EQ(child.repaintRequests(), "FF");
-    EXPECT_EQ(differenceBetween(rawModeOf(found), modesOf(terminal.slave.get())), "");
+    EXPECT_EQ(modesDifference(rawModeOf(found), modesOf(terminal.slave.get())), "");
     EXPECT_EQ(readMasterUntilMarker(terminal), "");
     quitAndExpectCleanExit(child, terminal, found);
 }

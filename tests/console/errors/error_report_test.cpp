@@ -3,20 +3,15 @@
 
 #include <array>
 #include <source_location>
-#include <stdexcept>
 #include <string>
 
 #include "console/errors/ErrorReport.h"
 #include "console/errors/ErrorTexts.h"
 #include "console/page/TextScreen.h"
+#include "tests/support/ThrowingStop.h"
 
 namespace morrowg1::console {
 namespace {
-
-class UnusedStop final : public ErrorStop {
-  public:
-    [[noreturn]] void stopWithError(int, ErrorLocation) override { throw std::logic_error("stop"); }
-};
 
 std::string rowText(const TextScreen& screen, int row) {
     std::string text;
@@ -64,7 +59,7 @@ TEST(ErrorLocationTest, IsStablePerCallSiteAndDiffersBetweenSites) {
 
 class ReportWriterTest : public testing::Test {
   protected:
-    UnusedStop stop_;
+    ThrowingStop stop_;
     NoPageListener listener_;
     TextScreen screen_{stop_, listener_};
 };

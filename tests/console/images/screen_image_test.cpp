@@ -16,6 +16,8 @@
 
 #include "console/images/FileErrors.h"
 #include "console/images/ScreenImage.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/ThrowingStop.h"
 
 namespace morrowg1::console {
 namespace {
@@ -37,19 +39,6 @@ int openDescriptorCount() {
     return error ? -1 : count;
 }
 
-struct StopCalled {
-    int errorNumber;
-    ErrorLocation where;
-    int descriptorsOpen;  // at the moment of the stop
-};
-
-class ThrowingStop final : public ErrorStop {
-  public:
-    [[noreturn]] void stopWithError(int errorNumber, ErrorLocation where) override {
-        throw StopCalled{errorNumber, where, openDescriptorCount()};
-    }
-};
-
 class FirstUseCounter final : public PageListener {
   public:
     void firstUse() override { ++firstUses; }
@@ -58,29 +47,6 @@ class FirstUseCounter final : public PageListener {
     void charactersPrinted(std::size_t) override {}
 
     int firstUses = 0;
-};
-
-// A directory of its own for each test.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "morrowg1-images-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw fs::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-        }
-        path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
 };
 
 // The page before a load and the data in the files never agree at any
@@ -126,12 +92,6 @@ struct ImageFile {
     }
 };
 
-void writeFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
 // The page as it was, with bytes [0, changedBytes) from the image data.
 Bytes pageAfterLoading(std::size_t changedBytes) {
     Bytes page = pageBefore();
@@ -165,12 +125,13 @@ class ScreenImageTest : public ::testing::Test {
     // the cursor and colours alone without counting as a screen operation.
     int load(const std::string& name) {
         const int descriptorsBefore = openDescriptorCount();
+        descriptorsAtStop_ = -1;
         int result = kLoaded;
         try {
             loadScreenImage(screen_, stop_, name);
         } catch (const StopCalled& stopped) {
             result = stopped.errorNumber;
-            EXPECT_EQ(stopped.descriptorsOpen, descriptorsBefore) << "stopped before the close";
+            EXPECT_EQ(descriptorsAtStop_, descriptorsBefore) << "stopped before the close";
         }
         EXPECT_EQ(openDescriptorCount(), descriptorsBefore) << "a descriptor was left open";
         EXPECT_EQ(screen_.cursorRow(), kCursorRow);
@@ -186,8 +147,9 @@ class ScreenImageTest : public ::testing::Test {
         return (directory_.path() / name).string();
     }
 
-    ScratchDirectory directory_;
-    ThrowingStop stop_;
+    TemporaryDirectory directory_;
+    int descriptorsAtStop_ = -1;
+    ThrowingStop stop_{[this] { descriptorsAtStop_ = openDescriptorCount(); }};
     FirstUseCounter listener_;
     TextScreen screen_{stop_, listener_};
 };
@@ -304,19 +266,6 @@ const CaseCase kCaseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Names, LetterCaseTest, ::testing::ValuesIn(kCaseCases), rowName<CaseCase>);
 
 // Restores the current directory on leaving.
-class CurrentDirectoryChange {
-  public:
-    explicit CurrentDirectoryChange(const fs::path& directory) : previous_(fs::current_path()) {
-        fs::current_path(directory);
-    }
-    ~CurrentDirectoryChange() { fs::current_path(previous_); }
-    CurrentDirectoryChange(const CurrentDirectoryChange&) = delete;
-    CurrentDirectoryChange& operator=(const CurrentDirectoryChange&) = delete;
-
-  private:
-    fs::path previous_;
-};
-
 TEST_F(ScreenImageTest, ABareNameIsLookedUpInTheCurrentDirectoryInAnyCase) {
     writeFile(pathOf("zor1.bin"), ImageFile{}.bytes());
     const CurrentDirectoryChange change(directory_.path());

@@ -6,21 +6,10 @@
 #include <vector>
 
 #include "console/page/TextScreen.h"
+#include "tests/support/ThrowingStop.h"
 
 namespace morrowg1::console {
 namespace {
-
-struct StopCalled {
-    int errorNumber;
-    ErrorLocation where;
-};
-
-class ThrowingStop final : public ErrorStop {
-  public:
-    [[noreturn]] void stopWithError(int errorNumber, ErrorLocation where) override {
-        throw StopCalled{errorNumber, where};
-    }
-};
 
 // What the page told its listener, in order.
 struct PageEvent {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 
 namespace morrowg1::console {
 
@@ -49,6 +50,15 @@ std::optional<TimePoint> Keyboard::settleDeadline() const {
         return std::nullopt;
     }
     return lastByteAt_ + kSequenceGrace;
+}
+
+void Keyboard::waitForKeys(std::optional<TimePoint> until) {
+    std::optional<TimePoint> deadline = settleDeadline();
+    if (until && (!deadline || *until < *deadline)) {
+        deadline = until;
+    }
+    pump(deadline);
+    settle();
 }
 
 KeyString Keyboard::takeKey() {

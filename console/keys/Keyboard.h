@@ -25,6 +25,9 @@ class Keyboard {
     void settle();
     // When a waiting prefix must be settled, if one waits.
     std::optional<TimePoint> settleDeadline() const;
+    // Pumps until the given time (none: as long as it takes) or until a
+    // waiting prefix must be settled, whichever comes first, then settles.
+    void waitForKeys(std::optional<TimePoint> until);
 
     bool hasKey() const { return !queue_.empty(); }
     KeyString takeKey();

@@ -1,0 +1,34 @@
+// Where the console shows its page: a terminal, or nowhere at all. Chosen
+// once when the console starts, so nothing after that asks which.
+#pragma once
+
+#include <optional>
+
+#include "console/interfaces/Clock.h"
+#include "console/page/PageListener.h"
+#include "console/rendering/Presenter.h"
+
+namespace morrowg1::console {
+
+class Display : public PageListener {
+  public:
+    // Brings what is shown up to date with the page.
+    virtual void present() = 0;
+
+    // The next frame of the pacing grid: a poll that finds nothing may wait
+    // for it. None where nothing is shown, and so nothing is paced.
+    virtual std::optional<TimePoint> pollDeadline() = 0;
+    virtual void pollEnded() = 0;
+    // Sleeps until then, showing frames on the way.
+    virtual void pauseUntil(TimePoint until) = 0;
+
+    // Learns where the cursor stood before the program, the first time only.
+    virtual void learnStartCursor() = 0;
+    // From now on the cursor shows here: where the error report left it.
+    virtual void showCursorAt(CursorPlacement cursor) = 0;
+
+    // Shows the last frame and puts the terminal's own modes back.
+    virtual void handBack() = 0;
+};
+
+}  // namespace morrowg1::console

@@ -1,0 +1,26 @@
+// Where the console's keys come from: the keys typed on the terminal, or
+// redirected standard input. Chosen once when the console starts.
+#pragma once
+
+#include <optional>
+
+#include "console/Display.h"
+#include "console/keys/KeyString.h"
+#include "console/keys/Keyboard.h"
+
+namespace morrowg1::console {
+
+class KeySource {
+  public:
+    virtual ~KeySource() = default;
+
+    // The next waiting key, the empty string when none is waiting, or none
+    // once the input has ended. Shows the page on the display on the way.
+    virtual std::optional<KeyString> pollKey(Display& display) = 0;
+
+    // The queue of keys a person types at the console; null when nobody
+    // does, and then nobody can be asked for a key.
+    virtual Keyboard* keyboard() = 0;
+};
+
+}  // namespace morrowg1::console

@@ -1,0 +1,22 @@
+// Keys from a file or pipe on standard input: one byte per poll, each byte
+// a character key, and the input's end ends the program.
+#pragma once
+
+#include "console/KeySource.h"
+#include "console/interfaces/ByteStreams.h"
+
+namespace morrowg1::console {
+
+class RedirectedKeys final : public KeySource {
+  public:
+    explicit RedirectedKeys(ByteInput& input) : input_(input) {}
+
+    std::optional<KeyString> pollKey(Display& display) override;
+    // Nobody types these keys: the error report asks for none.
+    Keyboard* keyboard() override { return nullptr; }
+
+  private:
+    ByteInput& input_;
+};
+
+}  // namespace morrowg1::console

@@ -1,0 +1,121 @@
+#include "console/TerminalDisplay.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "console/rendering/TerminalSequences.h"
+
+namespace morrowg1::console {
+
+namespace {
+
+// A terminal answers the cursor-position query at once; one that does not
+// answer in this time never will.
+constexpr Duration kCursorQueryTimeout =
+    std::chrono::duration_cast<Duration>(std::chrono::milliseconds(200));
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(Terminal& terminal, Clock& clock, ColourMode colourMode,
+                                 TextScreen& screen, Keyboard* keyboard)
+    : terminal_(terminal),
+      clock_(clock),
+      screen_(screen),
+      presenter_(colourMode),
+      pacing_(clock),
+      keyboard_(keyboard) {
+    if (keyboard_ == nullptr) {
+        replies_.emplace(terminal_, clock_);
+    }
+}
+
+void TerminalDisplay::present() {
+    learnStartCursor();
+    if (terminal_.takeRepaintRequest()) {
+        presenter_.invalidate();
+    }
+    const std::string bytes =
+        presenter_.frame(screen_.page(), pacing_.blinkVisible(), visibleCursor());
+    if (!bytes.empty()) {
+        terminal_.write(bytes);
+        drewSomething_ = true;
+    }
+    pacing_.framePresented();
+}
+
+void TerminalDisplay::pauseUntil(TimePoint until) {
+    pacing_.sleepPresenting(until, [this] { present(); });
+}
+
+// The start cursor is read from the terminal only when first needed, so a
+// run that ends before drawing anything sends the terminal nothing.
+void TerminalDisplay::learnStartCursor() {
+    if (startCursorKnown_) {
+        return;
+    }
+    startCursorKnown_ = true;
+    Keyboard& replies = replies_ ? *replies_ : *keyboard_;
+    replies.expectCursorReport();
+    terminal_.write(sequence::kCursorPositionQuery);
+    const TimePoint deadline = clock_.now() + kCursorQueryTimeout;
+    while (clock_.now() < deadline && !replies.ended()) {
+        replies.pump(deadline);
+        if (const auto report = replies.takeCursorReport()) {
+            screen_.adoptStartCursor(report->row, report->column);
+            break;
+        }
+    }
+    if (replies_) {
+        // Typing on the terminal is not input when keys come from a file.
+        replies_->discardWaiting();
+    }
+}
+
+void TerminalDisplay::handBack() {
+    if (!screen_.inUse() && !drewSomething_) {
+        return;
+    }
+    const CursorPlacement cursor =
+        reportCursor_.value_or(screen_.inUse() ? pageCursor() : *visibleCursor());
+    terminal_.write(presenter_.finalFrame(screen_.page()) + Presenter::handBack(cursor));
+}
+
+// A picture replaces whatever the drawing before it left, which showed on
+// the PC until then: a wipe's last cells reach the terminal first. The
+// error report's single characters need no such care.
+void TerminalDisplay::bytesAboutToChange(std::size_t byteCount) {
+    if (byteCount > kRowBytes) {
+        pacing_.catchUp([this] { present(); });
+        present();
+    }
+}
+
+void TerminalDisplay::bytesChanged(std::size_t firstByte, std::size_t byteCount) {
+    presenter_.bytesChanged(firstByte, byteCount);
+}
+
+void TerminalDisplay::rowsScrolled(int topRow, int bottomRow) {
+    presenter_.rowsScrolled(topRow, bottomRow);
+}
+
+void TerminalDisplay::charactersPrinted(std::size_t count) {
+    pacing_.cellsPrinted(count, [this] { present(); });
+}
+
+// The cursor stays visible until the first operation that moves it.
+std::optional<CursorPlacement> TerminalDisplay::visibleCursor() const {
+    if (screen_.cursorHidden()) {
+        return std::nullopt;
+    }
+    if (reportCursor_) {
+        return reportCursor_;
+    }
+    const int row = screen_.inUse() ? screen_.cursorRow() : screen_.startRow();
+    return CursorPlacement{row, std::min(screen_.cursorColumn(), kPageColumns)};
+}
+
+CursorPlacement TerminalDisplay::pageCursor() const {
+    return CursorPlacement{screen_.cursorRow(), std::min(screen_.cursorColumn(), kPageColumns)};
+}
+
+}  // namespace morrowg1::console

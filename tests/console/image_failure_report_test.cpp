@@ -12,6 +12,7 @@
 #include "console/Console.h"
 #include "console/errors/ProgramExit.h"
 #include "console/images/ScreenImage.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -82,8 +83,7 @@ TEST_P(ImageFailureReportTest, ReportsTheErrorAndExitsWithStatusOne) {
                                                    "[0-9A-F]{4}:[0-9A-F]{4}\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, ImageFailureReportTest, testing::ValuesIn(kFailures),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, ImageFailureReportTest, testing::ValuesIn(kFailures), caseName);
 
 }  // namespace
 }  // namespace morrowg1::console

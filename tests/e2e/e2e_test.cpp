@@ -21,6 +21,7 @@
 #include "tests/e2e/EmulatedScreen.h"
 #include "tests/e2e/PtyRun.h"
 #include "tests/e2e/ScreenReading.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/IntroTexts.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -264,10 +265,6 @@ struct KeyCase {
     std::string_view bytes;
 };
 
-std::string keyCaseName(const ::testing::TestParamInfo<KeyCase>& info) {
-    return info.param.name;
-}
-
 class KeyTest : public PreconditionsTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyTest, EndsTheShimmerAsOneKeyAndTheIntroGoesOn) {
@@ -294,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
                                            KeyCase{"Enter", "\r"}, KeyCase{"F1", "\x1bOP"},
                                            KeyCase{"Up", "\x1b[A"}, KeyCase{"F5", "\x1b[15~"},
                                            KeyCase{"CtrlRight", "\x1b[1;5C"}),
-                         keyCaseName);
+                         console::caseName);
 
 TEST_F(PreconditionsTest, DecodedKeysEndTheWaitsToo) {
     Session session;

@@ -14,6 +14,7 @@
 #include "console/images/ScreenImage.h"
 #include "console/page/Palette.h"
 #include "intro/IntroSequence.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/IntroTexts.h"
 #include "tests/support/PromptFrame.h"
@@ -344,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"At0", 51, 0, {1, 1, 1}, 1, kDark, 1, 1},
         SequenceCase{"At24SecondRunSweeps", 24, 24, {1, 1, 1}, 4, kBright, 23, 23},
         SequenceCase{"At10SecondRunSweeps", 41, 10, {1, 1, 1}, 3, kDark, 13, 13}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+    console::caseName);
 
 TEST_F(IntroSequenceTest, MissingSecondPictureStopsAfterTheFirstWipe) {
     pictures.remove("zor2.bin");
@@ -411,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
     BothWipes, WipeTest,
     ::testing::Values(WipeCase{"WholeScreen", &IntroStages::wipeScreen, {1, 25, 1, 80}},
                       WipeCase{"TextBox", &IntroStages::wipeTextBox, {12, 23, 26, 56}}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+    console::caseName);
 
 // ---- Through the real console ----------------------------------------------
 
@@ -463,7 +464,7 @@ TEST_P(RedirectedInputTest, EndsWithStatusZeroAndTheCreditsShown) {
 INSTANTIATE_TEST_SUITE_P(Pipes, RedirectedInputTest,
                          ::testing::Values(RedirectedCase{"FiveKeys", "abcde", 2},
                                            RedirectedCase{"RunsOutInTheLastShimmer", "abcd", 0}),
-                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+                         console::caseName);
 
 // What a person sees at the end, on an emulated terminal.
 TEST(IntroOnTerminalTest, LastScreenShowsCreditsAndTheLastFrame) {

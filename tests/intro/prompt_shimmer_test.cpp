@@ -11,6 +11,7 @@
 #include "console/page/PageListener.h"
 #include "console/page/TextScreen.h"
 #include "intro/PromptShimmer.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/IntroTexts.h"
 #include "tests/support/PromptFrame.h"
 #include "tests/support/ScriptedKeyPoll.h"
@@ -454,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"BackAt24", 27, console::characterKey('a'), 24, 2, 24, kBright, 26},
         KeyCase{"WhenReachingZero", 51, console::characterKey('a'), 0, 2, 1, kDark, 1},
         KeyCase{"AfterTurningAtZero", 52, console::characterKey('a'), 1, 1, 1, kDark, 1}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+    console::caseName);
 
 struct SecondRunCase {
     const char* name;
@@ -515,7 +516,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondRunCase{"From24Rightwards", 24, 24, 1, 4, {25, 25, 24, 23}},
                       SecondRunCase{"From24Leftwards", 27, 24, 2, 3, {25, 25, 24}},
                       SecondRunCase{"From10Leftwards", 41, 10, 2, 2, {11, 12}}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+    console::caseName);
 
 }  // namespace
 }  // namespace morrowg1::intro

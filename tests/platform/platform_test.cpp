@@ -27,6 +27,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/PosixPlatform.h"
 #include "platform/TerminalModes.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/VirtualTerminal.h"
 
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"OutputRedirected", true, false, true, true},
                     StreamCase{"BothRedirectedControllingTerminal", false, false, true, true},
                     StreamCase{"BothRedirectedNoTerminal", false, false, false, false}),
-    [](const testing::TestParamInfo<StreamCase>& parameter) { return parameter.param.name; });
+    caseName);
 
 TEST(PlatformStreamsOnTwoTerminals, KeysFromOneDisplayOnTheOtherBothRaw) {
     const PseudoTerminal keyboard = openPseudoTerminal();
@@ -461,16 +462,16 @@ TEST_P(PlatformSignalTest, RestoresTerminalAndDiesByTheSignal) {
     EXPECT_EQ(!screen.cell(1, 75).blink, signalCase.expectRestoreSent) << "pen reset";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, PlatformSignalTest,
-    testing::Values(SignalCase{"Terminate", SIGTERM, true, true},
-                    SignalCase{"TerminateBeforeDrawing", SIGTERM, false, false},
-                    SignalCase{"Interrupt", SIGINT, true, true},
-                    SignalCase{"Quit", SIGQUIT, true, true},
-                    SignalCase{"HangUpSkipsTheWrite", SIGHUP, true, false},
-                    SignalCase{"SegmentationFault", SIGSEGV, true, true},
-                    SignalCase{"Abort", SIGABRT, true, true}),
-    [](const testing::TestParamInfo<SignalCase>& parameter) { return parameter.param.name; });
+INSTANTIATE_TEST_SUITE_P(Signals, PlatformSignalTest,
+                         testing::Values(SignalCase{"Terminate", SIGTERM, true, true},
+                                         SignalCase{"TerminateBeforeDrawing", SIGTERM, false,
+                                                    false},
+                                         SignalCase{"Interrupt", SIGINT, true, true},
+                                         SignalCase{"Quit", SIGQUIT, true, true},
+                                         SignalCase{"HangUpSkipsTheWrite", SIGHUP, true, false},
+                                         SignalCase{"SegmentationFault", SIGSEGV, true, true},
+                                         SignalCase{"Abort", SIGABRT, true, true}),
+                         caseName);
 
 // ---- Stopped, continued and resized, seen from a parent process ----
 
@@ -674,9 +675,7 @@ INSTANTIATE_TEST_SUITE_P(Stops, PlatformStopTest,
                                          StopCase{"BackgroundRead", SIGTTIN, true},
                                          StopCase{"BackgroundOutput", SIGTTOU, true},
                                          StopCase{"UncatchableStop", SIGSTOP, false}),
-                         [](const testing::TestParamInfo<StopCase>& parameter) {
-                             return parameter.param.name;
-                         });
+                         caseName);
 
 TEST(PlatformStops, TwoStopsInARowEachHandBackAndTakeAgain) {
     const PseudoTerminal terminal = openPseudoTerminal();

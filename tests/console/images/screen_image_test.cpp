@@ -16,6 +16,7 @@
 
 #include "console/images/FileErrors.h"
 #include "console/images/ScreenImage.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/ThrowingStop.h"
 
@@ -154,11 +155,6 @@ class ScreenImageTest : public ::testing::Test {
     TextScreen screen_{stop_, listener_};
 };
 
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row) {
-    return row.param.name;
-}
-
 // ---- What the file holds ------------------------------------------------
 
 struct ContentCase {
@@ -206,7 +202,7 @@ const ContentCase kContentCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ScreenImageContentTest, ::testing::ValuesIn(kContentCases),
-                         rowName<ContentCase>);
+                         caseName);
 
 class ShortHeaderTest : public ScreenImageTest,
                         public ::testing::WithParamInterface<std::size_t> {};
@@ -263,7 +259,7 @@ const CaseCase kCaseCases[] = {
     {"ExactName", "zor1.bin", "zor1.bin"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Names, LetterCaseTest, ::testing::ValuesIn(kCaseCases), rowName<CaseCase>);
+INSTANTIATE_TEST_SUITE_P(Names, LetterCaseTest, ::testing::ValuesIn(kCaseCases), caseName);
 
 // Restores the current directory on leaving.
 TEST_F(ScreenImageTest, ABareNameIsLookedUpInTheCurrentDirectoryInAnyCase) {
@@ -360,8 +356,7 @@ const FailureCase kFailureCases[] = {
      kDeviceIoError},
 };
 
-INSTANTIATE_TEST_SUITE_P(Situations, LoadFailureTest, ::testing::ValuesIn(kFailureCases),
-                         rowName<FailureCase>);
+INSTANTIATE_TEST_SUITE_P(Situations, LoadFailureTest, ::testing::ValuesIn(kFailureCases), caseName);
 
 TEST_F(ScreenImageTest, AReadRefusedWithoutADeviceFailureIsBadFileMode) {
     // Only root may open this write-only file for reading; its reads fail with EINVAL.
@@ -467,8 +462,7 @@ const PermissionCase kPermissionCases[] = {
      kPathFileAccessError},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modes, PermissionTest, ::testing::ValuesIn(kPermissionCases),
-                         rowName<PermissionCase>);
+INSTANTIATE_TEST_SUITE_P(Modes, PermissionTest, ::testing::ValuesIn(kPermissionCases), caseName);
 
 TEST_F(ScreenImageTest, TooManyOpenFilesIsFileNotFound) {
     const std::string name = aFullImage(directory_.path() / "zor1.bin");
@@ -558,7 +552,7 @@ const LockCase kLockCases[] = {
     {"FlockShared", [](int descriptor) { return ::flock(descriptor, LOCK_SH); }, kLoaded},
 };
 
-INSTANTIATE_TEST_SUITE_P(Locks, LockTest, ::testing::ValuesIn(kLockCases), rowName<LockCase>);
+INSTANTIATE_TEST_SUITE_P(Locks, LockTest, ::testing::ValuesIn(kLockCases), caseName);
 
 // ---- Platform errors that cannot be made here --------------------------------------
 

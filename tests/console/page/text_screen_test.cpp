@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/page/TextScreen.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ThrowingStop.h"
 
 namespace morrowg1::console {
@@ -360,12 +361,7 @@ const PrintCase kPrintCases[] = {
      {{24, 1, printed(' ', 15)}, {24, 80, printed(' ', 15)}, {23, 1, originalCell(24)}}},
 };
 
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row) {
-    return row.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PrintingTest, ::testing::ValuesIn(kPrintCases), rowName<PrintCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, PrintingTest, ::testing::ValuesIn(kPrintCases), caseName);
 
 TEST_F(TextScreenTest, ClearingInForeground15BlanksEveryCellInAttribute15) {
     startWithCursorAt(12, 30);
@@ -462,8 +458,7 @@ const RangeCase kRangeCases[] = {
     {"ColourLargest", false, 32767, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Values, RangeErrorTest, ::testing::ValuesIn(kRangeCases),
-                         rowName<RangeCase>);
+INSTANTIATE_TEST_SUITE_P(Values, RangeErrorTest, ::testing::ValuesIn(kRangeCases), caseName);
 
 TEST_F(TextScreenTest, APlacementOutOfRangeStopsBeforeTheFirstUse) {
     startWithCursorAt(25, 3);
@@ -546,8 +541,7 @@ const PageWriteCase kPageWriteCases[] = {
     {"NothingAtTheEnd", 4000, 0, 4000},
 };
 
-INSTANTIATE_TEST_SUITE_P(Writes, PageWriteTest, ::testing::ValuesIn(kPageWriteCases),
-                         rowName<PageWriteCase>);
+INSTANTIATE_TEST_SUITE_P(Writes, PageWriteTest, ::testing::ValuesIn(kPageWriteCases), caseName);
 
 TEST_F(TextScreenTest, APageWriteIsNoScreenOperation) {
     startWithCursorAt(25, 1);
@@ -607,7 +601,7 @@ const FirstOperationCase kFirstOperationCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, StartOnRow25Test, ::testing::ValuesIn(kFirstOperationCases),
-                         rowName<FirstOperationCase>);
+                         caseName);
 
 TEST_F(TextScreenTest, StartingOnRow25MovesThePictureUpOneRowAndKeepsRow25) {
     startWithCursorAt(25, 1);
@@ -666,7 +660,7 @@ INSTANTIATE_TEST_SUITE_P(
             "PageWrite",
             [](TextScreen& screen) { screen.writePageBytes(0, std::vector<std::uint8_t>(8, 'x')); },
             false}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    caseName);
 
 struct StartRowCase {
     int row;

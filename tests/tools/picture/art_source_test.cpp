@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
 #include "tools/picture/ArtSource.h"
 #include "tools/picture/ImageFile.h"
 
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TruncatedBlock", "foreground", 11, "", true, 11, 0, "after 10 rows"},
         MalformedCase{"BlockOutOfOrder", "foreground", 0, "background", false, 0, 0,
                       "expected the block name 'foreground'"}),
-    [](const testing::TestParamInfo<MalformedCase>& testCase) { return testCase.param.name; });
+    caseName);
 
 TEST(ArtFormatTest, HeaderAndTrailingTextAreChecked) {
     std::string source = writeArtSource(PageBytes{});

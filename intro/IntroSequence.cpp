@@ -2,8 +2,6 @@
 
 #include <exception>
 
-#include "console/images/ScreenImage.h"
-
 namespace morrowg1::intro {
 
 namespace {
@@ -13,20 +11,6 @@ constexpr std::string_view kSecondPicture = "zor2.bin";
 constexpr std::string_view kThirdPicture = "zor3.bin";
 
 constexpr std::string_view kWipeCharacter = " ";
-
-class ConsoleServices final : public IntroServices {
-  public:
-    explicit ConsoleServices(console::Console& console) : console_(console) {}
-
-    void loadScreenImage(std::string_view fileName, std::source_location caller) override {
-        console::loadScreenImage(console_.screen(), console_, fileName, caller);
-    }
-
-    [[noreturn]] void endProgram() override { console_.endProgram(); }
-
-  private:
-    console::Console& console_;
-};
 
 }  // namespace
 
@@ -104,11 +88,10 @@ void IntroStages::runPromptShimmer() {
     shimmer.run();
 }
 
-void IntroSequence(console::Console& console) {
-    ConsoleServices services(console);
-    IntroStages stages(console.screen(), console, services);
+void IntroSequence(console::TextScreen& screen, console::KeyPoll& keys, IntroServices& services) {
+    IntroStages stages(screen, keys, services);
     stages.run();
-    // The console's ending unwinds past this point; reaching it is a bug.
+    // The services' ending unwinds past this point; reaching it is a bug.
     std::terminate();
 }
 

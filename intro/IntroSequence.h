@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "console/Console.h"
 #include "console/keys/KeyPoll.h"
 #include "console/page/TextScreen.h"
 #include "intro/PromptShimmer.h"
@@ -65,7 +64,9 @@ class IntroStages {
     IntroState state_;
 };
 
-// The program's entry: runs the intro on the console and ends the program.
-[[noreturn]] void IntroSequence(console::Console& console);
+// The program's main routine: runs the intro and ends the program through
+// the services.
+[[noreturn]] void IntroSequence(console::TextScreen& screen, console::KeyPoll& keys,
+                                IntroServices& services);
 
 }  // namespace morrowg1::intro

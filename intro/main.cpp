@@ -1,19 +1,44 @@
-// The program's entry: takes hold of the terminal, runs the intro, and hands
-// everything back on the way out, by destructors, however the run ends.
+// The program's entry: takes hold of the terminal, puts the console together
+// from the platform's pieces, runs the intro, and hands everything back on
+// the way out, by destructors, however the run ends.
 #include <cstdio>
 #include <exception>
 
 #include "console/Console.h"
 #include "console/errors/ProgramExit.h"
+#include "intro/ConsoleServices.h"
 #include "intro/IntroSequence.h"
 #include "platform/PosixPlatform.h"
 
+using namespace morrowg1::console;
+using morrowg1::intro::ConsoleServices;
+using morrowg1::intro::IntroSequence;
+
+namespace {
+
+// Keys typed at the terminal when standard input is one, else the redirected
+// input; the page shown on the display when there is one.
+ConsoleSetup consoleOn(PosixPlatform& platform) {
+    Terminal* keyboard = platform.keyboard();
+    return ConsoleSetup{
+        .clock = platform.clock(),
+        .display = platform.display(),
+        .keyInput = keyboard != nullptr ? *keyboard : platform.standardInput(),
+        .keysFromConsole = keyboard != nullptr,
+        .standardOutput = platform.standardOutput(),
+        .outputIsConsole = platform.standardOutputIsTerminal(),
+        .colourMode = platform.colourMode(),
+    };
+}
+
+}  // namespace
+
 int main() {
-    using namespace morrowg1::console;
     try {
         PosixPlatform platform;
-        Console console(platform.setup());
-        morrowg1::intro::IntroSequence(console);
+        Console console(consoleOn(platform));
+        ConsoleServices services(console);
+        IntroSequence(console.screen(), console, services);
     } catch (const ProgramExit& exit) {
         return exit.status;
     } catch (const std::exception& error) {

@@ -75,19 +75,11 @@ PosixPlatform::~PosixPlatform() {
     signalGuard_.reset();
 }
 
-ConsoleSetup PosixPlatform::setup() {
-    ByteInput& keyInput = !inputIsTerminal_ ? static_cast<ByteInput&>(standardInput_)
-                          : keyboard_       ? static_cast<ByteInput&>(*keyboard_)
-                                            : static_cast<ByteInput&>(*display_);
-    return ConsoleSetup{
-        .clock = clock_,
-        .display = display_ ? &*display_ : nullptr,
-        .keyInput = keyInput,
-        .keysFromConsole = inputIsTerminal_,
-        .standardOutput = standardOutput_,
-        .outputIsConsole = outputIsTerminal_,
-        .colourMode = colourMode_,
-    };
+Terminal* PosixPlatform::keyboard() {
+    if (!inputIsTerminal_) {
+        return nullptr;
+    }
+    return keyboard_ ? &*keyboard_ : &*display_;
 }
 
 int PosixPlatform::openControllingTerminal(const char* path) {

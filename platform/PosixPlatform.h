@@ -1,5 +1,6 @@
 // The program's hold on the outside world: which standard streams are the
 // console, the display terminal in raw mode, the clock, and the signal guard.
+// It finds the pieces; main puts the console together from them.
 // One object, owned by main; its destructor hands the terminal back as found.
 #pragma once
 
@@ -8,7 +9,9 @@
 #include <array>
 #include <optional>
 
-#include "console/Console.h"
+#include "console/interfaces/ByteStreams.h"
+#include "console/interfaces/Clock.h"
+#include "console/rendering/ColourMode.h"
 #include "platform/DescriptorStreams.h"
 #include "platform/FileDescriptor.h"
 #include "platform/SignalGuard.h"
@@ -37,11 +40,17 @@ class PosixPlatform {
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
 
-    // Valid as long as the platform lives.
-    ConsoleSetup setup();
+    // The pieces a console is made of, valid as long as the platform lives.
     Clock& clock() { return clock_; }
     // Null when there is no terminal to show the page on.
-    const PosixTerminal* display() const { return display_ ? &*display_ : nullptr; }
+    PosixTerminal* display() { return display_ ? &*display_ : nullptr; }
+    // The terminal that standard input is, where keys are typed; null when
+    // standard input is redirected.
+    Terminal* keyboard();
+    ByteInput& standardInput() { return standardInput_; }
+    ByteOutput& standardOutput() { return standardOutput_; }
+    bool standardOutputIsTerminal() const { return outputIsTerminal_; }
+    ColourMode colourMode() const { return colourMode_; }
 
   private:
     int openControllingTerminal(const char* path);

@@ -13,6 +13,7 @@
 #include "console/errors/ProgramExit.h"
 #include "console/images/ScreenImage.h"
 #include "console/page/Palette.h"
+#include "intro/ConsoleServices.h"
 #include "intro/IntroSequence.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakePlatform.h"
@@ -417,8 +418,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Through the real console ----------------------------------------------
 
 int exitStatusOf(console::Console& console) {
+    ConsoleServices services(console);
     try {
-        IntroSequence(console);
+        IntroSequence(console.screen(), console, services);
     } catch (const console::ProgramExit& exit) {
         return exit.status;
     }

@@ -145,7 +145,7 @@ TEST(PlatformModes, PutBackWhenAnExceptionUnwinds) {
     const termios found = modesOf(terminal.slave.get());
     try {
         PosixPlatform platform(streamsOn(terminal));
-        platform.setup().display->write(kCursorHidden);
+        platform.display()->write(kCursorHidden);
         throw std::runtime_error("failure while drawing");
     } catch (const std::runtime_error&) {
     }
@@ -165,7 +165,7 @@ TEST(PlatformModes, RestoreAfterDrawingShowsCursorResetsPenAndWrapsAgain) {
     const PseudoTerminal terminal = openPseudoTerminal();
     {
         PosixPlatform platform(streamsOn(terminal));
-        Terminal& display = *platform.setup().display;
+        Terminal& display = *platform.display();
         display.write(kCursorHidden);
         display.write(kAutowrapOff);
         display.write(kRedBlink);
@@ -208,18 +208,20 @@ TEST_P(PlatformStreamsTest, FindsDisplayKeysAndOutput) {
             streamCase.inputIsTerminal ? terminal.slave.get() : inputFile.get(),
             streamCase.outputIsTerminal ? terminal.slave.get() : output.writeEnd.get(),
             streamCase.controllingTerminalKnown ? terminal.slaveName.c_str() : nullptr, nullptr});
-        const ConsoleSetup setup = platform.setup();
-        EXPECT_EQ(setup.keysFromConsole, streamCase.inputIsTerminal);
-        EXPECT_EQ(setup.outputIsConsole, streamCase.outputIsTerminal);
-        ASSERT_EQ(setup.display != nullptr, streamCase.expectDisplay);
+        Terminal* keyboard = platform.keyboard();
+        Terminal* display = platform.display();
+        EXPECT_EQ(keyboard != nullptr, streamCase.inputIsTerminal);
+        EXPECT_EQ(platform.standardOutputIsTerminal(), streamCase.outputIsTerminal);
+        ASSERT_EQ(display != nullptr, streamCase.expectDisplay);
         const bool raw = (modesOf(terminal.slave.get()).c_lflag & ICANON) == 0;
         EXPECT_EQ(raw, streamCase.expectDisplay || streamCase.inputIsTerminal);
 
         // Keys typed at the terminal, or the redirected file's byte.
         writeAllTo(terminal.master.get(), "k");
-        EXPECT_EQ(readBytes(setup.keyInput, 1), streamCase.inputIsTerminal ? "k" : "q");
-        if (setup.display != nullptr) {
-            setup.display->write("shown");
+        ByteInput& keys = keyboard != nullptr ? *keyboard : platform.standardInput();
+        EXPECT_EQ(readBytes(keys, 1), streamCase.inputIsTerminal ? "k" : "q");
+        if (display != nullptr) {
+            display->write("shown");
         }
     }
     EXPECT_EQ(modesDifference(found, modesOf(terminal.slave.get())), "");
@@ -243,12 +245,12 @@ TEST(PlatformStreamsOnTwoTerminals, KeysFromOneDisplayOnTheOtherBothRaw) {
     const termios displayFound = modesOf(display.slave.get());
     {
         PosixPlatform platform({keyboard.slave.get(), display.slave.get(), nullptr, nullptr});
-        const ConsoleSetup setup = platform.setup();
         EXPECT_EQ(modesOf(keyboard.slave.get()).c_lflag & ICANON, 0u);
         EXPECT_EQ(modesOf(display.slave.get()).c_lflag & ICANON, 0u);
         writeAllTo(keyboard.master.get(), "\x03");
-        EXPECT_EQ(readBytes(setup.keyInput, 1), "\x03");
-        setup.display->write("shown");
+        ASSERT_NE(platform.keyboard(), nullptr);
+        EXPECT_EQ(readBytes(*platform.keyboard(), 1), "\x03");
+        platform.display()->write("shown");
     }
     EXPECT_EQ(modesDifference(keyboardFound, modesOf(keyboard.slave.get())), "");
     EXPECT_EQ(modesDifference(displayFound, modesOf(display.slave.get())), "");
@@ -278,7 +280,7 @@ TEST(PlatformColours, ChosenFromColorTerm) {
     PlatformStreams streams = streamsOn(terminal);
     streams.colourTermValue = "truecolor";
     PosixPlatform platform(streams);
-    EXPECT_EQ(platform.setup().colourMode, ColourMode::TrueColour);
+    EXPECT_EQ(platform.colourMode(), ColourMode::TrueColour);
 }
 
 // ---- Reading and writing the terminal ----
@@ -286,7 +288,7 @@ TEST(PlatformColours, ChosenFromColorTerm) {
 TEST(PlatformTerminal, ReadTimesOutWithoutBytes) {
     const PseudoTerminal terminal = openPseudoTerminal();
     PosixPlatform platform(streamsOn(terminal));
-    Terminal& display = *platform.setup().display;
+    Terminal& display = *platform.display();
     std::array<std::uint8_t, 8> buffer{};
     const auto now = std::chrono::steady_clock::now();
     for (const TimePoint deadline : {now - 1s, now, now + 20ms}) {
@@ -303,14 +305,14 @@ TEST(PlatformTerminal, ControlKeysArriveAsBytesNotSignals) {
     // Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S, Ctrl+Q, Enter, Ctrl+V, then a letter.
     const std::string typed = "\x03\x1a\x1c\x13\x11\r\x16z";
     writeAllTo(terminal.master.get(), typed);
-    EXPECT_EQ(readBytes(*platform.setup().display, typed.size()), typed);
+    EXPECT_EQ(readBytes(*platform.display(), typed.size()), typed);
 }
 
 TEST(PlatformTerminal, OutputGoesOutUnchanged) {
     const PseudoTerminal terminal = openPseudoTerminal();
     {
         PosixPlatform platform(streamsOn(terminal));
-        platform.setup().display->write("a\nb");
+        platform.display()->write("a\nb");
     }
     // No OPOST: the line feed is not turned into CR LF.
     EXPECT_EQ(readMasterUntilMarker(terminal).substr(0, 3), "a\nb");
@@ -319,7 +321,7 @@ TEST(PlatformTerminal, OutputGoesOutUnchanged) {
 TEST(PlatformTerminal, VanishedTerminalEndsReadsAndSwallowsWrites) {
     PseudoTerminal terminal = openPseudoTerminal();
     PosixPlatform platform(streamsOn(terminal));
-    Terminal& display = *platform.setup().display;
+    Terminal& display = *platform.display();
     display.write(kCursorHidden);
     terminal.master = FileDescriptor();
     std::array<std::uint8_t, 8> buffer{};
@@ -334,9 +336,9 @@ TEST(PlatformTerminal, VanishedTerminalIsNoticedByWriteToo) {
     PseudoTerminal terminal = openPseudoTerminal();
     PosixPlatform platform(streamsOn(terminal));
     terminal.master = FileDescriptor();
-    platform.setup().display->write("first");
+    platform.display()->write("first");
     EXPECT_TRUE(platform.display()->traces().vanished.load());
-    platform.setup().display->write("second");
+    platform.display()->write("second");
 }
 
 // ---- Redirected standard streams ----
@@ -345,7 +347,7 @@ TEST(PlatformRedirected, FileOfTwoBytesGivesThemThenEnds) {
     const PseudoTerminal terminal = openPseudoTerminal();
     const FileDescriptor input = fileHolding("ab");
     PosixPlatform platform({input.get(), terminal.slave.get(), nullptr, nullptr});
-    ByteInput& keys = platform.setup().keyInput;
+    ByteInput& keys = platform.standardInput();
     std::array<std::uint8_t, 1> buffer{};
     for (const char expected : {'a', 'b'}) {
         const ReadResult result = keys.read(buffer, std::nullopt);
@@ -360,7 +362,7 @@ TEST(PlatformRedirected, PipeWaitsUntilDeadlineThenEndsWhenClosed) {
     const PseudoTerminal terminal = openPseudoTerminal();
     Pipe input = openPipe();
     PosixPlatform platform({input.readEnd.get(), terminal.slave.get(), nullptr, nullptr});
-    ByteInput& keys = platform.setup().keyInput;
+    ByteInput& keys = platform.standardInput();
     std::array<std::uint8_t, 4> buffer{};
     EXPECT_EQ(keys.read(buffer, std::chrono::steady_clock::now()).outcome, ReadOutcome::TimedOut);
     writeAllTo(input.writeEnd.get(), "x");
@@ -374,8 +376,8 @@ TEST(PlatformRedirected, ClosedPipeOnStandardOutputIsNoDeath) {
     Pipe output = openPipe();
     PosixPlatform platform({terminal.slave.get(), output.writeEnd.get(), nullptr, nullptr});
     output.readEnd = FileDescriptor();
-    platform.setup().standardOutput.write("\r\nFile not found\r\n");
-    platform.setup().standardOutput.write("again");
+    platform.standardOutput().write("\r\nFile not found\r\n");
+    platform.standardOutput().write("again");
 }
 
 TEST(PlatformClock, SleepsAtLeastUntilTheDeadline) {
@@ -408,7 +410,7 @@ class PlatformSignalTest : public testing::TestWithParam<SignalCase> {};
     ::setrlimit(RLIMIT_CORE, &noCore);
     PosixPlatform platform(streamsOn(terminal));
     if (drawsFirst) {
-        Terminal& display = *platform.setup().display;
+        Terminal& display = *platform.display();
         display.write(kCursorHidden);
         display.write(kAutowrapOff);
         display.write(kRedBlink);
@@ -565,7 +567,7 @@ enum class ProcessGroup {
     }
     {
         PosixPlatform platform(streamsOn(terminal));
-        Terminal& display = *platform.setup().display;
+        Terminal& display = *platform.display();
         display.write(kCursorHidden);
         display.write(kAutowrapOff);
         display.write(kRedBlink);

@@ -1,11 +1,13 @@
-// The program's entry: takes hold of the terminal, puts the console together
-// from the platform's pieces, runs the intro, and hands everything back on
-// the way out, by destructors, however the run ends.
+// The program's entry: answers its few options, or takes hold of the
+// terminal, puts the console together from the platform's pieces, runs the
+// intro, and hands everything back on the way out, by destructors, however
+// the run ends.
 #include <cstdio>
 #include <exception>
 
 #include "console/Console.h"
 #include "console/errors/ProgramExit.h"
+#include "intro/CommandLine.h"
 #include "intro/ConsoleServices.h"
 #include "intro/IntroSequence.h"
 #include "platform/PosixPlatform.h"
@@ -33,7 +35,11 @@ ConsoleSetup consoleOn(PosixPlatform& platform) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    // Answered before the platform exists, so the terminal is never touched.
+    if (const auto status = morrowg1::intro::answerCommandLine(argc, argv)) {
+        return *status;
+    }
     try {
         PosixPlatform platform;
         Console console(consoleOn(platform));

@@ -80,6 +80,7 @@ void PtyRun::startChild(const PtyRunOptions& options) {
     // Everything the child needs is made before fork: after it, only
     // async-signal-safe calls.
     std::vector<std::string> arguments{options.binary.string()};
+    arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> environment = childEnvironment(options.trueColour);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);

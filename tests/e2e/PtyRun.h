@@ -38,6 +38,8 @@ inline constexpr std::chrono::milliseconds kGenerousDeadline{10000};
 struct PtyRunOptions {
     std::filesystem::path binary;
     std::filesystem::path workingDirectory;
+    // After the program's name.
+    std::vector<std::string> arguments;
     bool trueColour = false;
     // Standard input from this file instead of the terminal.
     std::optional<std::filesystem::path> standardInputFile;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "console/rendering/TerminalSequences.h"
 #include "platform/ColourModeDetection.h"
 
 namespace morrowg1::console {
@@ -65,7 +66,7 @@ PosixPlatform::~PosixPlatform() {
         signalGuard_->releaseTerminal();
     }
     if (display_ && display_->traces().writtenTo.load()) {
-        display_->write(kRestoreSequence);
+        display_->write(sequence::kHandBackModes);
     }
     for (auto& modes : modes_) {
         if (modes) {

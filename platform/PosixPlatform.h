@@ -11,9 +11,9 @@
 
 #include "console/interfaces/ByteStreams.h"
 #include "console/interfaces/Clock.h"
+#include "console/interfaces/FileDescriptor.h"
 #include "console/rendering/ColourMode.h"
 #include "platform/DescriptorStreams.h"
-#include "platform/FileDescriptor.h"
 #include "platform/SignalGuard.h"
 #include "platform/SteadyClock.h"
 #include "platform/TerminalModes.h"

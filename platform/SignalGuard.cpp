@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "console/rendering/TerminalSequences.h"
+
 namespace morrowg1::console {
 
 namespace {
@@ -97,7 +99,7 @@ bool displayNeedsRestore(const EmergencyRestore& restore, int signalNumber) {
 void handBack(const EmergencyRestore& restore, int signalNumber) {
     if (displayNeedsRestore(restore, signalNumber)) {
         writeSignalSafe(restore.displayDescriptor, kCancelSequence);
-        writeSignalSafe(restore.displayDescriptor, kRestoreSequence);
+        writeSignalSafe(restore.displayDescriptor, sequence::kHandBackModes);
     }
     for (std::size_t index = 0; index < restore.modeCount; ++index) {
         if (ownsTerminal(restore.modeDescriptors[index])) {

@@ -18,14 +18,6 @@
 
 namespace morrowg1::console {
 
-// What a hand-back must undo of the presenter's modes. It moves nothing, so
-// sending it after the console's own hand-back changes nothing.
-inline constexpr std::string_view kRestoreSequence =
-    "\x1b[?2026l"  // ESU: a frame cut short must not hold back what follows
-    "\x1b[0m"      // SGR 0: attributes back to the terminal's defaults
-    "\x1b[?7h"     // DECAWM set: autowrap on again
-    "\x1b[?25h";   // DECTCEM set: cursor shown
-
 // Everything the handlers need, prepared before any signal can come.
 struct EmergencyRestore {
     static constexpr std::size_t kMaximumTerminals = 2;

@@ -14,38 +14,11 @@
 #include <vector>
 
 #include "console/images/FileErrors.h"
+#include "console/interfaces/FileDescriptor.h"
 
 namespace morrowg1::console {
 
 namespace {
-
-// ---- The open file -----------------------------------------------------
-
-class FileHandle {
-  public:
-    FileHandle() = default;
-    explicit FileHandle(int descriptor) : descriptor_(descriptor) {}
-    ~FileHandle() { close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    FileHandle& operator=(FileHandle&& other) noexcept {
-        std::swap(descriptor_, other.descriptor_);
-        return *this;
-    }
-
-    int descriptor() const { return descriptor_; }
-
-    // Linux releases the descriptor even when close reports an error, so
-    // there is nothing to retry.
-    void close() {
-        if (descriptor_ >= 0) {
-            ::close(std::exchange(descriptor_, -1));
-        }
-    }
-
-  private:
-    int descriptor_ = -1;
-};
 
 template <typename Call>
 int retryingInterrupts(Call call) {
@@ -157,27 +130,27 @@ int lockForSharedReading(int descriptor) {
     return kNoFileError;
 }
 
-int openImageFile(std::string_view fileName, FileHandle& file) {
+int openImageFile(std::string_view fileName, FileDescriptor& file) {
     const OpenAttempt attempt = openIgnoringCase(fileName);
     if (attempt.descriptor < 0) {
         const bool directoryMissing =
             attempt.error == ENOENT && !directoryExists(directoryPart(fileName));
         return openErrorNumber(attempt.error, directoryMissing);
     }
-    file = FileHandle(attempt.descriptor);
+    file = FileDescriptor(attempt.descriptor);
     struct stat status {};
-    if (::fstat(file.descriptor(), &status) < 0) {
+    if (::fstat(file.get(), &status) < 0) {
         return openErrorNumber(errno, false);
     }
     // A directory, FIFO or device is no picture.
     if (!S_ISREG(status.st_mode)) {
         return kPathFileAccessError;
     }
-    const int flags = ::fcntl(file.descriptor(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.descriptor(), F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) < 0) {
         return openErrorNumber(errno, false);
     }
-    return lockForSharedReading(file.descriptor());
+    return lockForSharedReading(file.get());
 }
 
 // ---- Reading --------------------------------------------------------------
@@ -222,10 +195,10 @@ int readImage(int descriptor, TextScreen& screen) {
 
 void loadScreenImage(TextScreen& screen, ErrorStop& errorStop, std::string_view fileName,
                      std::source_location caller) {
-    FileHandle file;
+    FileDescriptor file;
     int failure = openImageFile(fileName, file);
     if (failure == kNoFileError) {
-        failure = readImage(file.descriptor(), screen);
+        failure = readImage(file.get(), screen);
     }
     // Closed in every case before anything else happens, the error stop included.
     file.close();

@@ -149,10 +149,8 @@ std::string Presenter::finalFrame(const PageBytes& page) {
 
 std::string Presenter::handBack(CursorPlacement cursor) {
     std::string out;
-    out += sequence::kResetAttributes;
-    out += sequence::kAutowrapOn;
     appendCursorPosition(out, cursor.row, cursor.column);
-    out += sequence::kShowCursor;
+    out += sequence::kHandBackModes;
     return out;
 }
 

@@ -54,6 +54,19 @@ inline constexpr std::string_view kShowCursor = "\x1b[?25h";
 inline constexpr std::string_view kBeginSynchronizedUpdate = "\x1b[?2026h";
 inline constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
 
+// Everything a hand-back undoes of the modes the intro sets, one list for the
+// normal end and the signal handlers alike. It moves nothing, so sending it
+// again after a hand-back changes nothing.
+inline constexpr std::string_view kHandBackModes =
+    "\x1b[?2026l"  // a frame cut short must not hold back what follows
+    "\x1b[0m"      // attributes back to the terminal's defaults
+    "\x1b[?7h"     // autowrap on again
+    "\x1b[?25h";   // cursor shown
+static_assert(kHandBackModes.find(kEndSynchronizedUpdate) != std::string_view::npos);
+static_assert(kHandBackModes.find(kResetAttributes) != std::string_view::npos);
+static_assert(kHandBackModes.find(kAutowrapOn) != std::string_view::npos);
+static_assert(kHandBackModes.find(kShowCursor) != std::string_view::npos);
+
 // DSR 6 (CPR request): asks where the cursor is; the answer is
 // CSI row;column R. At start this tells where the shell left the cursor.
 inline constexpr std::string_view kCursorPositionQuery = "\x1b[6n";

@@ -24,7 +24,7 @@
 #include <utility>
 
 #include "platform/ColourModeDetection.h"
-#include "platform/FileDescriptor.h"
+#include "console/interfaces/FileDescriptor.h"
 #include "platform/PosixPlatform.h"
 #include "platform/TerminalModes.h"
 #include "tests/support/CaseName.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/FileDescriptor.h"
+#include "console/interfaces/FileDescriptor.h"
 
 namespace morrowg1::console {
 

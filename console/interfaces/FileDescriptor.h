@@ -1,4 +1,5 @@
-// An owned file descriptor, closed when its owner goes.
+// An owned file descriptor, closed when its owner goes: the one owner of a
+// descriptor for the picture loader and the platform alike.
 #pragma once
 
 #include <unistd.h>
@@ -26,6 +27,10 @@ class FileDescriptor {
 
     int get() const { return descriptor_; }
     bool isOpen() const { return descriptor_ >= 0; }
+
+    // Linux releases the descriptor even when close reports an error, so
+    // there is nothing to retry.
+    void close() { reset(); }
 
   private:
     void reset() {

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/ColourModeDetection.h"
 #include "console/interfaces/FileDescriptor.h"
+#include "platform/ColourModeDetection.h"
 #include "platform/PosixPlatform.h"
 #include "platform/TerminalModes.h"
 #include "tests/support/CaseName.h"

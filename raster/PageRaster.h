@@ -11,9 +11,9 @@ namespace morrowg1::raster {
 enum class BlinkPhase { shown, hidden };
 
 struct RasterOptions {
-    int scale = 1;            // each pixel this many times in both directions
-    int letterSpacing = 9;    // 8, or 9 as the VGA's text mode
-    bool pcAspect = false;    // pixels as tall as on the PC's 4:3 screen
+    int scale = 1;          // each pixel this many times in both directions
+    int letterSpacing = 9;  // 8, or 9 as the VGA's text mode
+    bool pcAspect = false;  // pixels as tall as on the PC's 4:3 screen
 };
 
 struct PixelFactors {

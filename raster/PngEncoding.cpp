@@ -108,7 +108,8 @@ void appendChunk(PngBytes& output, std::string_view type, std::span<const std::u
     const std::size_t typeStart = output.size();
     output.insert(output.end(), type.begin(), type.end());
     output.insert(output.end(), data.begin(), data.end());
-    const auto crc = crc32(0L, output.data() + typeStart, static_cast<uInt>(output.size() - typeStart));
+    const auto crc =
+        crc32(0L, output.data() + typeStart, static_cast<uInt>(output.size() - typeStart));
     appendBigEndian(output, static_cast<std::uint32_t>(crc));
 }
 

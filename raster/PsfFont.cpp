@@ -162,7 +162,8 @@ std::variant<PsfFont, std::string> parsePsf1(Bytes bytes) {
     if ((mode & kPsf1HasTable) == 0) {
         return font;
     }
-    const std::size_t tableOffset = kPsf1HeaderBytes + count * static_cast<std::size_t>(font.height);
+    const std::size_t tableOffset =
+        kPsf1HeaderBytes + count * static_cast<std::size_t>(font.height);
     if (auto error = readPsf1Table(bytes, tableOffset, font)) {
         return *error;
     }

@@ -2,6 +2,7 @@
 
 #include "raster/PageRaster.h"
 #include "raster/VgaFont.h"
+#include "tests/support/CaseName.h"
 
 namespace morrowg1::raster {
 namespace {
@@ -46,16 +47,16 @@ TEST_P(RasterSizeTest, ImageIsTheCellsTimesTheFactors) {
     EXPECT_EQ(image.pixels.size(), static_cast<std::size_t>(image.width * image.height));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RasterSizeTest,
-    ::testing::Values(SizeCase{"NineDots", {1, 9, false}, 720, 400},
-                      SizeCase{"EightDots", {1, 8, false}, 640, 400},
-                      SizeCase{"NineDotsTwice", {2, 9, false}, 1440, 800},
-                      SizeCase{"EightDotsThrice", {3, 8, false}, 1920, 1200},
-                      SizeCase{"NineDotsAspect", {1, 9, true}, 2160, 1600},
-                      SizeCase{"EightDotsAspect", {1, 8, true}, 3200, 2400},
-                      SizeCase{"NineDotsAspectTwice", {2, 9, true}, 4320, 3200}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, RasterSizeTest,
+                         ::testing::Values(SizeCase{"NineDots", {1, 9, false}, 720, 400},
+                                           SizeCase{"EightDots", {1, 8, false}, 640, 400},
+                                           SizeCase{"NineDotsTwice", {2, 9, false}, 1440, 800},
+                                           SizeCase{"EightDotsThrice", {3, 8, false}, 1920, 1200},
+                                           SizeCase{"NineDotsAspect", {1, 9, true}, 2160, 1600},
+                                           SizeCase{"EightDotsAspect", {1, 8, true}, 3200, 2400},
+                                           SizeCase{
+                                               "NineDotsAspectTwice", {2, 9, true}, 4320, 3200}),
+                         console::caseName);
 
 TEST(PageRasterTest, GlyphPixelsInForegroundOthersInBackground) {
     const std::uint8_t code = 'A';
@@ -105,8 +106,8 @@ TEST(PageRasterTest, EightDotCellsAreTheGlyphAlone) {
 TEST(PageRasterTest, ScaleAndAspectRepeatEachPixelExactly) {
     const PageBytes page = pageWith(1, 1, 'M', kYellowOnBlue);
     const auto native = renderPage(page, vgaGlyphs(), {1, 9, false});
-    for (const RasterOptions options : {RasterOptions{3, 9, false}, RasterOptions{1, 9, true},
-                                        RasterOptions{2, 8, true}}) {
+    for (const RasterOptions options :
+         {RasterOptions{3, 9, false}, RasterOptions{1, 9, true}, RasterOptions{2, 8, true}}) {
         const auto factors = pixelFactors(options);
         const auto large = renderPage(page, vgaGlyphs(), options);
         const auto small = renderPage(page, vgaGlyphs(), {1, options.letterSpacing, false});

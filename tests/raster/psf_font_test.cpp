@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "raster/PsfFont.h"
+#include "tests/support/CaseName.h"
 
 namespace morrowg1::raster {
 namespace {
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFont{"Psf2TableCut", cutAt(psf2Font(), kPsf2TableStart + 1), "table is cut short"},
         BrokenFont{"Psf2BrokenUtf8", withByte(psf2Font(), kPsf2TableStart + 2, 'A'),
                    "broken UTF-8"}),
-    [](const auto& info) { return info.param.name; });
+    console::caseName);
 
 }  // namespace
 }  // namespace morrowg1::raster

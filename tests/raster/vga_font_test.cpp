@@ -45,8 +45,7 @@ bool isBlank(const GlyphRows& glyph) {
 TEST(VgaFontTest, EveryCodeHasAGlyphAndOnlyTheBlanksAreEmpty) {
     for (int code = 0; code < kCodeCount; ++code) {
         const bool blankCode = code == 0 || code == 32 || code == 255;
-        EXPECT_EQ(isBlank(vgaGlyph(static_cast<std::uint8_t>(code))), blankCode)
-            << "code " << code;
+        EXPECT_EQ(isBlank(vgaGlyph(static_cast<std::uint8_t>(code))), blankCode) << "code " << code;
     }
 }
 

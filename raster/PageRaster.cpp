@@ -1,13 +1,13 @@
 #include "raster/PageRaster.h"
 
+#include "raster/PixelScaling.h"
+
 namespace morrowg1::raster {
 
 namespace {
 
 constexpr int kNinthColumnFirstCode = 0xC0;
 constexpr int kNinthColumnLastCode = 0xDF;
-constexpr PixelFactors kNineDotAspect{3, 4};
-constexpr PixelFactors kEightDotAspect{5, 6};
 
 // The VGA repeats the eighth column only for the line-drawing codes, so
 // their lines join across cells; every other glyph gets a blank column.
@@ -49,43 +49,23 @@ void drawCell(IndexedImage& image, int row, int column, console::ScreenCell cell
     }
 }
 
-IndexedImage enlarged(const IndexedImage& image, PixelFactors factors) {
-    if (factors.across == 1 && factors.down == 1) {
-        return image;
-    }
-    IndexedImage result{image.width * factors.across, image.height * factors.down, {}};
-    result.pixels.reserve(static_cast<std::size_t>(result.width) *
-                          static_cast<std::size_t>(result.height));
-    std::vector<console::ColourIndex> line;
-    for (int y = 0; y < image.height; ++y) {
-        line.clear();
-        for (int x = 0; x < image.width; ++x) {
-            line.insert(line.end(), static_cast<std::size_t>(factors.across), image.at(x, y));
-        }
-        for (int copy = 0; copy < factors.down; ++copy) {
-            result.pixels.insert(result.pixels.end(), line.begin(), line.end());
-        }
-    }
-    return result;
-}
-
 }  // namespace
 
-PixelFactors pixelFactors(const RasterOptions& options) {
-    PixelFactors factors{options.scale, options.scale};
-    if (options.pcAspect) {
-        const PixelFactors aspect =
-            options.letterSpacing == kGlyphWidth ? kEightDotAspect : kNineDotAspect;
-        factors.across *= aspect.across;
-        factors.down *= aspect.down;
-    }
-    return factors;
+ImageSize nativeSize(int letterSpacing) {
+    return {console::kPageColumns * letterSpacing, console::kPageRows * kGlyphHeight};
+}
+
+ImageSize rasterSize(const RasterOptions& options) {
+    const ImageSize native = nativeSize(options.letterSpacing);
+    const int width = native.width * options.scale;
+    return {width, options.pcAspect ? pcAspectHeight(width) : native.height * options.scale};
 }
 
 IndexedImage renderPage(const console::PageBytes& page, const Cp437Glyphs& glyphs,
                         const RasterOptions& options, BlinkPhase phase) {
     const int spacing = options.letterSpacing;
-    IndexedImage native{console::kPageColumns * spacing, console::kPageRows * kGlyphHeight, {}};
+    const ImageSize size = nativeSize(spacing);
+    IndexedImage native{size.width, size.height, {}};
     native.pixels.resize(static_cast<std::size_t>(native.width) *
                          static_cast<std::size_t>(native.height));
     for (int row = 0; row < console::kPageRows; ++row) {
@@ -94,7 +74,10 @@ IndexedImage renderPage(const console::PageBytes& page, const Cp437Glyphs& glyph
             drawCell(native, row, column, cell, {glyphs, spacing, phase});
         }
     }
-    return enlarged(native, pixelFactors(options));
+    if (options.scale == 1 && !options.pcAspect) {
+        return native;
+    }
+    return enlarged(native, options.scale, rasterSize(options).height);
 }
 
 bool pageShowsBlink(const console::PageBytes& page, const Cp437Glyphs& glyphs) {

@@ -10,21 +10,25 @@ namespace morrowg1::raster {
 
 enum class BlinkPhase { shown, hidden };
 
+inline constexpr int kMostScale = 8;
+
 struct RasterOptions {
-    int scale = 1;          // each pixel this many times in both directions
+    int scale = 1;          // 1 to kMostScale: each pixel this many times across and down
     int letterSpacing = 9;  // 8, or 9 as the VGA's text mode
-    bool pcAspect = false;  // pixels as tall as on the PC's 4:3 screen
+    // Rows repeated so that the picture is 4:3, as the PC's monitor showed
+    // the 720 x 400 and 640 x 400 modes.
+    bool pcAspect = false;
 };
 
-struct PixelFactors {
-    int across = 1;
-    int down = 1;
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const ImageSize&, const ImageSize&) = default;
 };
 
-// On a 4:3 screen the 720 x 400 mode's pixels are 1.35 times as tall as
-// wide, the 640 x 400 one's 1.2 times: 3 x 4 comes within 1.3% of the
-// first, 5 x 6 is the second.
-PixelFactors pixelFactors(const RasterOptions& options);
+ImageSize nativeSize(int letterSpacing);
+ImageSize rasterSize(const RasterOptions& options);
 
 // The glyphs are the PC's own (vgaGlyphs()) unless a picture asks for others.
 IndexedImage renderPage(const console::PageBytes& page, const Cp437Glyphs& glyphs,

@@ -45,18 +45,20 @@ TEST_P(RasterSizeTest, ImageIsTheCellsTimesTheFactors) {
     EXPECT_EQ(image.width, GetParam().width);
     EXPECT_EQ(image.height, GetParam().height);
     EXPECT_EQ(image.pixels.size(), static_cast<std::size_t>(image.width * image.height));
+    EXPECT_EQ(rasterSize(GetParam().options), (ImageSize{image.width, image.height}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RasterSizeTest,
-                         ::testing::Values(SizeCase{"NineDots", {1, 9, false}, 720, 400},
-                                           SizeCase{"EightDots", {1, 8, false}, 640, 400},
-                                           SizeCase{"NineDotsTwice", {2, 9, false}, 1440, 800},
-                                           SizeCase{"EightDotsThrice", {3, 8, false}, 1920, 1200},
-                                           SizeCase{"NineDotsAspect", {1, 9, true}, 2160, 1600},
-                                           SizeCase{"EightDotsAspect", {1, 8, true}, 3200, 2400},
-                                           SizeCase{
-                                               "NineDotsAspectTwice", {2, 9, true}, 4320, 3200}),
-                         console::caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RasterSizeTest,
+    ::testing::Values(SizeCase{"NineDots", {1, 9, false}, 720, 400},
+                      SizeCase{"EightDots", {1, 8, false}, 640, 400},
+                      SizeCase{"NineDotsTwice", {2, 9, false}, 1440, 800},
+                      SizeCase{"EightDotsThrice", {3, 8, false}, 1920, 1200},
+                      SizeCase{"NineDotsAspect", {1, 9, true}, 720, 540},
+                      SizeCase{"EightDotsAspect", {1, 8, true}, 640, 480},
+                      SizeCase{"NineDotsAspectTwice", {2, 9, true}, 1440, 1080},
+                      SizeCase{"EightDotsAspectThrice", {3, 8, true}, 1920, 1440}),
+    console::caseName);
 
 TEST(PageRasterTest, GlyphPixelsInForegroundOthersInBackground) {
     const std::uint8_t code = 'A';
@@ -103,25 +105,47 @@ TEST(PageRasterTest, EightDotCellsAreTheGlyphAlone) {
     }
 }
 
-TEST(PageRasterTest, ScaleAndAspectRepeatEachPixelExactly) {
+TEST(PageRasterTest, ScaleRepeatsEachPixelWhole) {
     const PageBytes page = pageWith(1, 1, 'M', kYellowOnBlue);
     const auto native = renderPage(page, vgaGlyphs(), {1, 9, false});
-    for (const RasterOptions options :
-         {RasterOptions{3, 9, false}, RasterOptions{1, 9, true}, RasterOptions{2, 8, true}}) {
-        const auto factors = pixelFactors(options);
-        const auto large = renderPage(page, vgaGlyphs(), options);
-        const auto small = renderPage(page, vgaGlyphs(), {1, options.letterSpacing, false});
-        for (int y = 0; y < large.height; y += 7) {
-            for (int x = 0; x < large.width; x += 5) {
-                ASSERT_EQ(large.at(x, y), small.at(x / factors.across, y / factors.down))
-                    << x << "," << y << " at " << factors.across << " x " << factors.down;
-            }
+    const auto large = renderPage(page, vgaGlyphs(), {3, 9, false});
+    for (int y = 0; y < 2 * kGlyphHeight * 3; ++y) {
+        for (int x = 0; x < 2 * 9 * 3; ++x) {
+            ASSERT_EQ(large.at(x, y), native.at(x / 3, y / 3)) << x << "," << y;
         }
     }
-    EXPECT_EQ(pixelFactors({2, 9, true}).across, 6);
-    EXPECT_EQ(pixelFactors({2, 9, true}).down, 8);
-    EXPECT_EQ(native.at(0, 0), renderPage(page, vgaGlyphs(), {2, 9, false}).at(1, 1));
 }
+
+// A full block (a line-drawing code, so nine columns wide at 9 dots) in the
+// top-left cell, black around it: at 4:3 the first text row of 16 pixel
+// rows becomes rows 0-21 (540 / 400 of them, whole rows only), at twice the
+// scale rows 0-43, and no pixel is a blend.
+struct AspectCase {
+    std::string name;
+    RasterOptions options;
+    int lastLitRow;
+    int lastLitColumn;
+};
+
+class PageAspectTest : public ::testing::TestWithParam<AspectCase> {};
+
+TEST_P(PageAspectTest, TallerRowsAreWholeCopies) {
+    const AspectCase& test = GetParam();
+    const auto image = renderPage(pageWith(1, 1, 0xDB, kYellowOnBlue), vgaGlyphs(), test.options);
+    for (int y = 0; y <= test.lastLitRow + 1; ++y) {
+        for (int x = 0; x <= test.lastLitColumn + 1; ++x) {
+            const bool inBlock = y <= test.lastLitRow && x <= test.lastLitColumn;
+            ASSERT_EQ(image.at(x, y), inBlock ? 14 : 0) << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageAspectTest,
+                         ::testing::Values(AspectCase{"NineDots", {1, 9, true}, 21, 8},
+                                           AspectCase{"NineDotsTwice", {2, 9, true}, 43, 17},
+                                           AspectCase{"EightDots", {1, 8, true}, 19, 7},
+                                           AspectCase{"EightDotsThrice", {3, 8, true}, 57, 23}),
+                         console::caseName);
 
 TEST(PageRasterTest, HiddenBlinkPhaseLeavesOnlyTheBackground) {
     const PageBytes page = pageWith(1, 1, 0xDB, kBlinkingWhiteOnRed);

@@ -1,16 +1,19 @@
 // morrowg1-picture: the picture tool.
 //   morrowg1-picture convert IN OUT   (.art is source, anything else a screen image)
+//   morrowg1-picture png [OPTION]... IN OUT.png
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/picture/ArtSource.h"
 #include "tools/picture/ImageFile.h"
+#include "tools/picture/png/PngCommand.h"
 
 namespace {
 
@@ -88,7 +91,8 @@ bool isSourceName(std::string_view path) {
 }
 
 int usage() {
-    std::cerr << "usage: morrowg1-picture convert IN OUT\n";
+    std::cerr << "usage: morrowg1-picture convert IN OUT\n"
+                 "       morrowg1-picture png [OPTION]... IN OUT.png\n";
     return kExitUsage;
 }
 
@@ -96,6 +100,9 @@ int usage() {
 
 int main(int argumentCount, char** arguments) {
     const std::vector<std::string> words(arguments + 1, arguments + argumentCount);
+    if (!words.empty() && words[0] == "png") {
+        return morrowg1::picture::runPngCommand(std::span(words).subspan(1), std::cout, std::cerr);
+    }
     if (words.size() != 3 || words[0] != "convert") {
         return usage();
     }

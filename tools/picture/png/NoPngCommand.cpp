@@ -1,0 +1,12 @@
+// The png subcommand in a build that lacked what PNG files need.
+#include "tools/picture/png/PngCommand.h"
+
+namespace morrowg1::picture {
+
+int runPngCommand(std::span<const std::string>, std::ostream&, std::ostream& errors) {
+    errors << "morrowg1-picture: png: this build draws no PNG files; build it with libpng-dev, "
+              "zlib1g-dev and console-setup-linux installed\n";
+    return 2;
+}
+
+}  // namespace morrowg1::picture

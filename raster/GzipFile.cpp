@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace morrowg1::raster {
@@ -19,7 +21,7 @@ using GzipHandle = std::unique_ptr<gzFile_s, GzipCloser>;
 std::variant<std::vector<std::uint8_t>, std::string> readGzipFile(const std::string& path) {
     const GzipHandle file(gzopen(path.c_str(), "rb"));
     if (!file) {
-        return path + ": cannot open the file";
+        return path + ": cannot read: " + std::strerror(errno);
     }
     std::vector<std::uint8_t> bytes;
     std::array<std::uint8_t, 16384> chunk{};

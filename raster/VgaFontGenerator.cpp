@@ -2,6 +2,7 @@
 //   morrowg1_vga_font_generator OUTPUT.cpp FONT.psf.gz...
 // The fonts in order of preference; the build passes them.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -53,6 +54,24 @@ std::string tableSource(const Cp437Glyphs& glyphs, const std::vector<std::string
     return source;
 }
 
+// Under a name of its own first, so that a failed build leaves no half
+// table for the next build to take as done.
+bool writeWhole(const std::string& path, const std::string& contents) {
+    const std::string temporary = path + ".part";
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file << contents;
+    file.close();
+    std::error_code error;
+    if (file) {
+        std::filesystem::rename(temporary, path, error);
+        if (!error) {
+            return true;
+        }
+    }
+    std::filesystem::remove(temporary, error);
+    return false;
+}
+
 }  // namespace
 
 int main(int argumentCount, char** arguments) {
@@ -66,7 +85,7 @@ int main(int argumentCount, char** arguments) {
         const std::string path = arguments[index];
         const auto bytes = morrowg1::raster::readGzipFile(path);
         if (const auto* error = std::get_if<std::string>(&bytes)) {
-            return fail(*error);
+            return fail(*error + " (the VGA fonts come with console-setup-linux)");
         }
         auto font = morrowg1::raster::parsePsfFont(std::get<std::vector<std::uint8_t>>(bytes));
         if (const auto* error = std::get_if<std::string>(&font)) {
@@ -80,11 +99,8 @@ int main(int argumentCount, char** arguments) {
         return fail(*error);
     }
     const std::string output = arguments[1];
-    std::ofstream file(output, std::ios::binary | std::ios::trunc);
-    file << tableSource(std::get<Cp437Glyphs>(glyphs), names);
-    file.close();
-    if (!file) {
-        return fail("cannot write " + output);
+    if (!writeWhole(output, tableSource(std::get<Cp437Glyphs>(glyphs), names))) {
+        return fail(output + ": cannot write");
     }
     return 0;
 }

@@ -99,7 +99,8 @@ TEST(VgaFontTest, MergeRefusesFontsOfAnotherSize) {
 TEST(GzipFileTest, MissingFileIsNamed) {
     const auto bytes = readGzipFile("/nonexistent/font.psf.gz");
     ASSERT_TRUE(std::holds_alternative<std::string>(bytes));
-    EXPECT_EQ(std::get<std::string>(bytes), "/nonexistent/font.psf.gz: cannot open the file");
+    EXPECT_EQ(std::get<std::string>(bytes),
+              "/nonexistent/font.psf.gz: cannot read: No such file or directory");
 }
 
 }  // namespace

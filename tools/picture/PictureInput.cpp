@@ -1,9 +1,10 @@
 #include "tools/picture/PictureInput.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "tools/picture/ArtSource.h"
@@ -17,14 +18,28 @@ struct ReadFailure {
     std::string message;
 };
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Through stdio rather than a stream: a directory or a device that fails
+// mid-read must give an error, not an exception.
 std::variant<std::string, ReadFailure> wholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         return ReadFailure{path + ": cannot read: " + std::strerror(errno)};
     }
-    std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        return ReadFailure{path + ": cannot read the whole file"};
+    std::string contents;
+    std::array<char, 65536> chunk{};
+    for (;;) {
+        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        contents.append(chunk.data(), got);
+        if (got < chunk.size()) {
+            break;
+        }
+    }
+    if (std::ferror(file.get()) != 0) {
+        return ReadFailure{path + ": cannot read: " + std::strerror(errno)};
     }
     return contents;
 }

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/CaseName.h"
+#include "tests/support/PngReading.h"
+#include "tests/support/ProcessRun.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace morrowg1::picture {
+namespace {
+
+namespace fs = std::filesystem;
+using console::ProcessResult;
+using console::runProcess;
+using console::TemporaryDirectory;
+
+const std::string kTool = MORROWG1_PICTURE_TOOL;
+const std::string kPictures = MORROWG1_PICTURE_DIR;
+const std::string kArt = MORROWG1_ART_DIR;
+
+std::vector<std::uint8_t> fileBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> namesIn(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+ProcessResult runTool(const std::vector<std::string>& words, console::ProcessLimits limits = {}) {
+    std::vector<std::string> arguments = {kTool, "png"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    return runProcess(arguments, limits);
+}
+
+TEST(PngCommandTest, DrawsAScreenImageIntoAPng) {
+    const TemporaryDirectory scratch;
+    const fs::path output = scratch.path() / "zor1.png";
+    const auto result = runTool({kPictures + "/zor1.bin", output.string()});
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardError, "");
+    const auto picture = console::decodePng(fileBytes(output));
+    EXPECT_EQ(picture.width, 720);
+    EXPECT_EQ(picture.height, 400);
+    EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"zor1.png"});
+}
+
+TEST(PngCommandTest, SourceAndItsImageFileMakeTheSamePicture) {
+    const TemporaryDirectory scratch;
+    const fs::path fromSource = scratch.path() / "source.png";
+    const fs::path fromImage = scratch.path() / "image.png";
+    ASSERT_EQ(runTool({kArt + "/zor2.art", fromSource.string()}).exitStatus, 0);
+    ASSERT_EQ(runTool({kPictures + "/zor2.bin", fromImage.string()}).exitStatus, 0);
+    EXPECT_EQ(console::decodePng(fileBytes(fromSource)).pixels,
+              console::decodePng(fileBytes(fromImage)).pixels);
+}
+
+TEST(PngCommandTest, ReplacesAnExistingFile) {
+    const TemporaryDirectory scratch;
+    const fs::path output = scratch.path() / "out.png";
+    console::writeFile(output, std::string_view("old contents"));
+    ASSERT_EQ(runTool({kPictures + "/zor3.bin", output.string()}).exitStatus, 0);
+    EXPECT_EQ(console::decodePng(fileBytes(output)).width, 720);
+    EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"out.png"});
+}
+
+struct SizeCase {
+    std::string name;
+    std::vector<std::string> options;
+    int width;
+    int height;
+};
+
+class PngCommandSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PngCommandSizeTest, OptionsGiveThePictureItsSize) {
+    const TemporaryDirectory scratch;
+    const fs::path output = scratch.path() / "out.png";
+    std::vector<std::string> words = GetParam().options;
+    words.push_back(kPictures + "/zor1.bin");
+    words.push_back(output.string());
+    const auto result = runTool(words);
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto picture = console::decodePng(fileBytes(output));
+    EXPECT_EQ(picture.width, GetParam().width);
+    EXPECT_EQ(picture.height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PngCommandSizeTest,
+    ::testing::Values(
+        SizeCase{"Defaults", {}, 720, 400}, SizeCase{"EightDots", {"--spacing", "8"}, 640, 400},
+        SizeCase{"NineDots", {"--spacing", "9"}, 720, 400},
+        SizeCase{"Scaled", {"--scale", "2"}, 1440, 800}, SizeCase{"Aspect", {"--aspect"}, 720, 540},
+        SizeCase{"EverythingAtOnce", {"--spacing", "8", "--scale", "3", "--aspect"}, 1920, 1440},
+        SizeCase{"StillAtScaleOne", {"--still", "--scale", "1"}, 720, 400}),
+    console::caseName);
+
+TEST(PngCommandTest, HelpGoesToStandardOutput) {
+    const auto result = runTool({"--help"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.standardOutput.starts_with("usage: morrowg1-picture png"))
+        << result.standardOutput;
+    EXPECT_NE(result.standardOutput.find("--aspect"), std::string::npos);
+    EXPECT_EQ(result.standardError, "");
+}
+
+// ---- Failures: one line, a status, and nothing left behind ----------------
+
+struct FailureCase {
+    std::string name;
+    // In: the input file, out: the output file, with {dir} the scratch folder.
+    std::string input;
+    std::string output;
+    std::vector<std::string> options;
+    int exitStatus;
+    std::string line;  // the expected error line, with {dir} and without its line end
+};
+
+std::string withDirectory(std::string text, const fs::path& directory) {
+    const std::string placeholder = "{dir}";
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder)) {
+        text.replace(at, placeholder.size(), directory.string());
+    }
+    return text;
+}
+
+// The scratch folder before each run: a picture, a short image file, a
+// broken source, a folder and a plain file to put things under.
+void fillScratch(const fs::path& directory) {
+    fs::copy_file(kPictures + "/zor1.bin", directory / "zor1.bin");
+    console::writeFile(directory / "short.bin", std::string_view("\xFD\x00\xB8", 3));
+    console::writeFile(directory / "broken.art", std::string_view("not a picture\n"));
+    fs::create_directory(directory / "folder");
+    console::writeFile(directory / "plain", std::string_view("x"));
+}
+
+class PngCommandFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PngCommandFailureTest, SaysWhatIsWrongInOneLineAndWritesNothing) {
+    const FailureCase& test = GetParam();
+    const TemporaryDirectory scratch;
+    fillScratch(scratch.path());
+    const auto before = namesIn(scratch.path());
+    std::vector<std::string> words = test.options;
+    for (const auto& file : {test.input, test.output}) {
+        if (!file.empty()) {
+            words.push_back(withDirectory(file, scratch.path()));
+        }
+    }
+    const auto result = runTool(words);
+    EXPECT_EQ(result.exitStatus, test.exitStatus);
+    EXPECT_EQ(result.standardError, withDirectory(test.line, scratch.path()) + "\n");
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(namesIn(scratch.path()), before);
+    EXPECT_TRUE(fs::is_empty(scratch.path() / "folder"));
+}
+
+const std::string kSeeHelp = " (see morrowg1-picture png --help)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PngCommandFailureTest,
+    ::testing::Values(
+        FailureCase{"MissingInput",
+                    "{dir}/none.bin",
+                    "{dir}/out.png",
+                    {},
+                    1,
+                    "morrowg1-picture: {dir}/none.bin: cannot read: No such file or directory"},
+        FailureCase{"InputIsAFolder",
+                    "{dir}/folder",
+                    "{dir}/out.png",
+                    {},
+                    1,
+                    "morrowg1-picture: {dir}/folder: cannot read: Is a directory"},
+        FailureCase{"ShortImage",
+                    "{dir}/short.bin",
+                    "{dir}/out.png",
+                    {},
+                    1,
+                    "morrowg1-picture: {dir}/short.bin: the file has 3 bytes, fewer than the "
+                    "7-byte header"},
+        FailureCase{"BrokenSource",
+                    "{dir}/broken.art",
+                    "{dir}/out.png",
+                    {},
+                    1,
+                    "morrowg1-picture: {dir}/broken.art:1: the first line must be the header "
+                    "'morrowg1-art 1'"},
+        FailureCase{"OutputFolderMissing",
+                    "{dir}/zor1.bin",
+                    "{dir}/none/out.png",
+                    {},
+                    1,
+                    "morrowg1-picture: {dir}/none/out.png: cannot write: No such file or "
+                    "directory"},
+        FailureCase{"OutputUnderAPlainFile",
+                    "{dir}/zor1.bin",
+                    "{dir}/plain/out.png",
+                    {},
+                    1,
+                    "morrowg1-picture: {dir}/plain/out.png: cannot write: Not a directory"},
+        FailureCase{"OutputIsAFolder",
+                    "{dir}/zor1.bin",
+                    "{dir}/folder",
+                    {},
+                    1,
+                    "morrowg1-picture: {dir}/folder: cannot write: Is a directory"},
+        FailureCase{"SpacingSeven",
+                    "{dir}/zor1.bin",
+                    "{dir}/out.png",
+                    {"--spacing", "7"},
+                    2,
+                    "morrowg1-picture: png: --spacing takes 8 or 9" + kSeeHelp},
+        FailureCase{"SpacingMissing",
+                    "",
+                    "",
+                    {"{dir}/zor1.bin", "{dir}/out.png", "--spacing"},
+                    2,
+                    "morrowg1-picture: png: --spacing takes 8 or 9" + kSeeHelp},
+        FailureCase{"ScaleZero",
+                    "{dir}/zor1.bin",
+                    "{dir}/out.png",
+                    {"--scale", "0"},
+                    2,
+                    "morrowg1-picture: png: --scale takes a whole number from 1 to 8" + kSeeHelp},
+        FailureCase{"ScaleNine",
+                    "{dir}/zor1.bin",
+                    "{dir}/out.png",
+                    {"--scale", "9"},
+                    2,
+                    "morrowg1-picture: png: --scale takes a whole number from 1 to 8" + kSeeHelp},
+        FailureCase{"ScaleNotANumber",
+                    "{dir}/zor1.bin",
+                    "{dir}/out.png",
+                    {"--scale", "2x"},
+                    2,
+                    "morrowg1-picture: png: --scale takes a whole number from 1 to 8" + kSeeHelp},
+        FailureCase{"UnknownOption",
+                    "{dir}/zor1.bin",
+                    "{dir}/out.png",
+                    {"--blur"},
+                    2,
+                    "morrowg1-picture: png: unknown option --blur" + kSeeHelp},
+        FailureCase{"NoOutput",
+                    "{dir}/zor1.bin",
+                    "",
+                    {},
+                    2,
+                    "morrowg1-picture: png: png takes one input and one output file" + kSeeHelp},
+        FailureCase{"ThreeFiles",
+                    "{dir}/zor1.bin",
+                    "{dir}/out.png",
+                    {"{dir}/more.png"},
+                    2,
+                    "morrowg1-picture: png: png takes one input and one output file" + kSeeHelp}),
+    console::caseName);
+
+// A write that fails part-way, as on a full disk, leaves the file that was
+// there before as it was, and no scrap of the new one.
+TEST(PngCommandTest, AFailedWriteLeavesTheOldFileWhole) {
+    const TemporaryDirectory scratch;
+    const fs::path output = scratch.path() / "out.png";
+    console::writeFile(output, std::string_view("old contents"));
+    const auto result = runTool({"--scale", "4", kPictures + "/zor1.bin", output.string()},
+                                {.fileSizeLimit = 2000});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError,
+              "morrowg1-picture: " + output.string() + ": cannot write: File too large\n");
+    const auto kept = fileBytes(output);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "old contents");
+    EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"out.png"});
+}
+
+}  // namespace
+}  // namespace morrowg1::picture

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/CaseName.h"
+#include "tests/support/PngReading.h"
+#include "tools/picture/PictureInput.h"
+#include "tools/picture/png/PngPicture.h"
+
+namespace morrowg1::picture {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDocs = MORROWG1_DOCS_DIR;
+const fs::path kPictures = MORROWG1_PICTURE_DIR;
+
+std::vector<std::uint8_t> fileBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct ScreenshotCase {
+    std::string name;
+};
+
+class ScreenshotTest : public ::testing::TestWithParam<ScreenshotCase> {};
+
+// The README shows what the build makes of today's pictures.
+TEST_P(ScreenshotTest, ShowsThePictureAsTheToolDrawsIt) {
+    const std::string name = GetParam().name;
+    const auto page = readPicture((kPictures / (name + ".bin")).string());
+    ASSERT_TRUE(std::holds_alternative<console::PageBytes>(page)) << std::get<std::string>(page);
+    const auto drawn = pngOfPage(std::get<console::PageBytes>(page), {{1, 9, true}, true});
+    ASSERT_TRUE(std::holds_alternative<raster::PngBytes>(drawn));
+    const fs::path shot = kDocs / (name + ".png");
+    ASSERT_TRUE(fs::exists(shot)) << shot;
+    EXPECT_EQ(console::decodePng(fileBytes(shot)).pixels,
+              console::decodePng(std::get<raster::PngBytes>(drawn)).pixels)
+        << shot << " is out of date: cmake --build build --target morrowg1_screenshots";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenshotTest,
+                         ::testing::Values(ScreenshotCase{"zor1"}, ScreenshotCase{"zor2"},
+                                           ScreenshotCase{"zor3"}, ScreenshotCase{"story1"}),
+                         console::caseName);
+
+}  // namespace
+}  // namespace morrowg1::picture

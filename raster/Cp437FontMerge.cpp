@@ -72,7 +72,12 @@ std::variant<Cp437Glyphs, std::string> mergeCp437Glyphs(std::span<const NamedFon
         if (const auto glyph = glyphOf(fonts, character)) {
             glyphs[static_cast<std::size_t>(code)] = *glyph;
         } else {
-            missing += (missing.empty() ? "" : " ") + hexCode(code);
+            // Appended piece by piece: GCC 12 misreads a literal put before a
+            // temporary string at -O3 (-Wrestrict).
+            if (!missing.empty()) {
+                missing += ' ';
+            }
+            missing += hexCode(code);
         }
     }
     if (!missing.empty()) {

@@ -279,5 +279,19 @@ TEST(BuiltPicturesTest, ClosingPictureIsDrawn) {
     EXPECT_GT(drawnCells, kCellCount / 3);
 }
 
+// A stray high background digit in a source makes a cell blink on the PC;
+// none of the pictures means to.
+TEST(BuiltPicturesTest, NoCellBlinks) {
+    for (const std::string name : {"zor1", "zor2", "zor3"}) {
+        const PageBytes page = builtPage(name + ".bin");
+        for (int row = 1; row <= kPageRows; ++row) {
+            for (int column = 1; column <= kPageColumns; ++column) {
+                EXPECT_FALSE(blinks(cellAt(page, cellIndex(row, column)).attribute))
+                    << name << ", row " << row << ", column " << column;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace morrowg1::console

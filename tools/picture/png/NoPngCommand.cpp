@@ -1,5 +1,6 @@
 // The png subcommand in a build that lacked what PNG files need.
 #include "tools/picture/png/PngCommand.h"
+#include "tools/picture/png/PngFormat.h"
 
 namespace morrowg1::picture {
 
@@ -8,5 +9,7 @@ int runPngCommand(std::span<const std::string>, std::ostream&, std::ostream& err
               "zlib1g-dev and console-setup-linux installed\n";
     return 2;
 }
+
+void addPngFormat(FormatRegistry&) {}
 
 }  // namespace morrowg1::picture

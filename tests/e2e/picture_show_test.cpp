@@ -1,0 +1,124 @@
+// morrowg1-picture show in a real pseudo-terminal, read back through a
+// terminal emulator: the picture as a person sees it, blinking where it
+// blinks, gone at the first key with the terminal as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/page/Cp437.h"
+#include "tests/e2e/EmulatedScreen.h"
+#include "tests/e2e/PtyRun.h"
+#include "tests/e2e/ScreenReading.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace morrowg1::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using console::TemporaryDirectory;
+
+const fs::path kTool = MORROWG1_PICTURE_TOOL;
+const fs::path kBuildDirectory = MORROWG1_BUILD_DIR;
+
+constexpr std::string_view kShellScreen = "\x1b[2J\x1b[5;1Huser@host:~$ ";
+
+class ShownPicture {
+  public:
+    ShownPicture(const fs::path& folder, const std::vector<std::string>& arguments) {
+        screen_.feed(kShellScreen);
+        PtyRunOptions options;
+        options.binary = kTool;
+        options.arguments = arguments;
+        options.workingDirectory = folder;
+        run_.emplace(screen_, options);
+    }
+
+    const VirtualTerminal& terminal() const { return screen_.terminal(); }
+    PtyRun& run() { return *run_; }
+    bool waitFor(const std::function<bool(const VirtualTerminal&)>& condition) {
+        return run_->waitUntil([&] { return condition(terminal()); });
+    }
+    std::string dump() const { return screenDump(terminal()); }
+
+  private:
+    EmulatedScreen screen_;
+    std::optional<PtyRun> run_;
+};
+
+// The first cell of the page whose attribute blinks and whose glyph shows.
+std::optional<std::pair<int, int>> blinkingCell(const console::PageBytes& page) {
+    for (int row = 1; row <= console::kPageRows; ++row) {
+        for (int column = 1; column <= console::kPageColumns; ++column) {
+            const std::size_t offset = console::cellOffset(row, column);
+            const std::uint8_t code = page[offset];
+            if (console::blinks(page[offset + 1]) && code != 0 && code != 32 && code != 255) {
+                return std::pair{row, column};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(PictureShowTest, ShowsTheProgramsPictureBlinkingUntilAKey) {
+    const fs::path picture = kBuildDirectory / "zor1.bin";
+    const console::PageBytes page = loadPicture(picture);
+    const auto blinking = blinkingCell(page);
+    ASSERT_TRUE(blinking.has_value()) << "the title picture has a blinking cell";
+    const auto [row, column] = *blinking;
+    const char32_t glyph = console::cp437ToUnicode(page[console::cellOffset(row, column)]);
+
+    ShownPicture shown(kBuildDirectory, {"show", picture.string()});
+    ASSERT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
+        return firstRowNotShowing(terminal, page, 1, console::kPageRows) == 0;
+    })) << shown.dump();
+    const console::Attribute attribute = page[console::cellOffset(3, 40) + 1];
+    EXPECT_EQ(pcForeground(shown.terminal().cell(3, 40), ColourNaming::Standard16),
+              console::foregroundOf(attribute));
+    EXPECT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
+        return terminal.glyph(row, column) == U' ';
+    })) << "the blinking cell never went dark";
+    EXPECT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
+        return terminal.glyph(row, column) == glyph;
+    })) << "the blinking cell never came back";
+    EXPECT_FALSE(shown.terminal().cursorVisible());
+
+    shown.run().sendKeys("x");
+    const std::optional<ExitStatus> status = shown.run().waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(screenBlank(shown.terminal())) << shown.dump();
+    EXPECT_TRUE(shown.terminal().cursorVisible());
+    EXPECT_EQ(console::modesDifference(shown.run().modesBefore(), shown.run().modesAfter()), "");
+}
+
+TEST(PictureShowTest, ASmallAnsiPictureIsPaddedAndItsWarningFollowsTheShow) {
+    const TemporaryDirectory folder;
+    console::writeFile(folder.path() / "hello.ans", std::string_view("\x1b[1;33;44mHello"));
+    ShownPicture shown(folder.path(), {"show", "hello.ans"});
+    ASSERT_TRUE(shown.waitFor([](const VirtualTerminal& terminal) {
+        return textAt(terminal, 1, 1, 5) == "Hello" && rowBlank(terminal, 5);
+    })) << shown.dump();
+    EXPECT_EQ(pcForeground(shown.terminal().cell(1, 1), ColourNaming::Standard16), 14);
+    EXPECT_EQ(shown.terminal().cell(1, 1).backgroundIndex, console::ansiColourOf(1));
+    // The shell's prompt is covered by the page's black spaces.
+    EXPECT_TRUE(rowBlank(shown.terminal(), 5));
+    EXPECT_TRUE(cellsBlank(shown.terminal(), 2, 1, 80));
+
+    shown.run().sendKeys("\r");
+    const std::optional<ExitStatus> status = shown.run().waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->code, 0);
+    // Longer than a row, so the terminal wraps it.
+    EXPECT_EQ(shown.terminal().rowText(1) + shown.terminal().rowText(2),
+              "morrowg1-picture: hello.ans: warning: the picture is 80 x 1; the rest of the page "
+              "is blank")
+        << shown.dump();
+}
+
+}  // namespace
+}  // namespace morrowg1::e2e

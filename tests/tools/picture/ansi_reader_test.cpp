@@ -1,0 +1,200 @@
+// ANSI art read as ANSI.SYS would draw it, from small files made by hand,
+// checked cell by cell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/CaseName.h"
+#include "tests/tools/picture/PictureSamples.h"
+#include "tools/picture/Formats.h"
+
+namespace morrowg1::picture {
+namespace {
+
+// Rows and columns from 1, as the art is drawn.
+struct ExpectedCell {
+    int row;
+    int column;
+    std::uint8_t character;
+    std::uint8_t attribute;
+};
+
+struct AnsiCase {
+    const char* name;
+    Bytes file;
+    std::vector<ExpectedCell> cells;
+    int width = 80;
+    int height = 1;
+    bool iceColours = false;
+    bool warns = false;
+
+    friend void PrintTo(const AnsiCase& ansi, std::ostream* out) { *out << ansi.name; }
+};
+
+constexpr std::uint8_t kGrey = 0x07;
+
+Bytes repeated(char character, std::size_t count, std::string_view after = "") {
+    Bytes bytes(count, static_cast<std::uint8_t>(character));
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    return bytes;
+}
+
+std::vector<AnsiCase> ansiCases() {
+    return {
+        {"PlainText", bytesOf("AB"), {{1, 1, 'A', kGrey}, {1, 2, 'B', kGrey}, {1, 3, ' ', kGrey}}},
+        // Bold brightens, 0 resets, 5 blinks; ANSI red is the PC's 4, blue its 1.
+        {"ColourChanges",
+         bytesOf("\x1b[1;31mA\x1b[0;44mB\x1b[5;32mC\x1b[22;25;39;49mD"),
+         {{1, 1, 'A', 0x0C}, {1, 2, 'B', 0x17}, {1, 3, 'C', 0x92}, {1, 4, 'D', kGrey}}},
+        {"BrightForegroundCodes",
+         bytesOf("\x1b[94mA\x1b[0;36;7mB"),
+         {{1, 1, 'A', 0x09}, {1, 2, 'B', 0x30}}},
+        {"CursorForward",
+         bytesOf("A\x1b[3CB"),
+         {{1, 1, 'A', kGrey}, {1, 4, ' ', kGrey}, {1, 5, 'B', kGrey}}},
+        {"CursorPosition",
+         bytesOf("\x1b[3;10HX\x1b[HY"),
+         {{3, 10, 'X', kGrey}, {1, 1, 'Y', kGrey}},
+         80,
+         3},
+        {"CursorUpDownBack",
+         bytesOf("\x1b[2BAB\x1b[1A\x1b[2DC"),
+         {{3, 1, 'A', kGrey}, {3, 2, 'B', kGrey}, {2, 1, 'C', kGrey}},
+         80,
+         3},
+        {"MovesStopAtTheEdges",
+         bytesOf("\x1b[5D\x1b[9AA\x1b[99CB"),
+         {{1, 1, 'A', kGrey}, {1, 80, 'B', kGrey}}},
+        {"SaveAndRestore", bytesOf("\x1b[sAB\x1b[uC"), {{1, 1, 'C', kGrey}, {1, 2, 'B', kGrey}}},
+        {"LineEnds",
+         bytesOf("A\r\nB\nC\rD"),
+         {{1, 1, 'A', kGrey}, {2, 1, 'B', kGrey}, {3, 1, 'D', kGrey}},
+         80,
+         3},
+        {"TabStops", bytesOf("A\tB"), {{1, 1, 'A', kGrey}, {1, 9, 'B', kGrey}}},
+        // The 81st character goes to the next row, and a line end after a
+        // full row moves on from there, as on the PC.
+        {"WrapAtColumn80",
+         repeated('a', 80, "b"),
+         {{1, 80, 'a', kGrey}, {2, 1, 'b', kGrey}},
+         80,
+         2},
+        {"LineEndAfterAFullRow",
+         repeated('a', 80, "\r\nb"),
+         {{2, 1, ' ', kGrey}, {3, 1, 'b', kGrey}},
+         80,
+         3},
+        {"EndOfFileByteEndsTheText",
+         bytesOf("AB\x1a"
+                 "CD"),
+         {{1, 1, 'A', kGrey}, {1, 2, 'B', kGrey}, {1, 3, ' ', kGrey}}},
+        {"EraseToEndOfLine",
+         bytesOf("ABC\x1b[1;2H\x1b[44m\x1b[K"),
+         {{1, 1, 'A', kGrey}, {1, 2, ' ', 0x17}, {1, 80, ' ', 0x17}}},
+        {"EraseDisplayAndHome", bytesOf("AB\x1b[2JC"), {{1, 1, 'C', kGrey}, {1, 2, ' ', kGrey}}},
+        {"SequenceCutOffAtTheEnd", bytesOf("A\x1b[3"), {{1, 1, 'A', kGrey}, {1, 2, ' ', kGrey}}},
+        {"UnknownSequenceIgnored", bytesOf("A\x1b[2zB"), {{1, 1, 'A', kGrey}, {1, 2, 'B', kGrey}}},
+        {"SauceWidthAndLines",
+         withSauce(repeated('w', 41), {.width = 40, .lines = 3}),
+         {{1, 40, 'w', kGrey}, {2, 1, 'w', kGrey}, {3, 1, ' ', kGrey}},
+         40,
+         3},
+        {"SauceWithComments",
+         withSauce(bytesOf("AB"), {.lines = 2, .comments = {"first line", "second"}}),
+         {{1, 1, 'A', kGrey}, {1, 2, 'B', kGrey}, {1, 3, ' ', kGrey}, {2, 1, ' ', kGrey}},
+         80,
+         2},
+        {"SauceWithoutEndOfFileByte",
+         withSauce(bytesOf("AB"), {.lines = 1, .endOfFileByte = false}),
+         {{1, 2, 'B', kGrey}, {1, 3, ' ', kGrey}}},
+        // iCE: bit 7 is a bright background instead of blink.
+        {"IceFromSauce",
+         withSauce(bytesOf("\x1b[5;44mA"), {.lines = 1, .flags = 0x01}),
+         {{1, 1, 'A', 0x97}},
+         80,
+         1,
+         true},
+        {"IceFromMode", bytesOf("\x1b[?33h\x1b[5;41mA"), {{1, 1, 'A', 0xC7}}, 80, 1, true},
+        {"BrightBackgroundCodesBlinkWithoutIce", bytesOf("\x1b[104mA"), {{1, 1, 'A', 0x97}}},
+        // PabloDraw: CSI 1;R;G;B t for the foreground, 0;R;G;B t for the background.
+        {"PabloDrawColours",
+         bytesOf("\x1b[1;255;0;0tA\x1b[0;0;0;170tB"),
+         {{1, 1, 'A', 0x04}, {1, 2, 'B', 0x14}},
+         80,
+         1,
+         false,
+         true},
+        {"IndexedColours",
+         bytesOf("\x1b[38;5;196mA\x1b[38;5;9;48;5;4mB"),
+         {{1, 1, 'A', 0x04}, {1, 2, 'B', 0x1C}},
+         80,
+         1,
+         false,
+         true},
+        {"DirectColours",
+         bytesOf("\x1b[38;2;0;0;255;48;2;170;85;0mA"),
+         {{1, 1, 'A', 0x61}},
+         80,
+         1,
+         false,
+         true},
+        // Without iCE a bright background can only be approximated by the
+        // eight that do not blink.
+        {"DirectBrightBackgroundWithoutIce",
+         bytesOf("\x1b[48;2;255;255;255mA"),
+         {{1, 1, 'A', 0x77}},
+         80,
+         1,
+         false,
+         true},
+    };
+}
+
+class AnsiReaderTest : public testing::TestWithParam<AnsiCase> {};
+
+TEST_P(AnsiReaderTest, DrawsTheCells) {
+    const AnsiCase& ansi = GetParam();
+    const ReadResult result = readAnsi(ansi.file);
+    ASSERT_TRUE(std::holds_alternative<PictureReading>(result));
+    const PictureReading& reading = std::get<PictureReading>(result);
+    const Picture& picture = reading.picture;
+    EXPECT_EQ(picture.width, ansi.width);
+    EXPECT_EQ(picture.height, ansi.height);
+    EXPECT_EQ(picture.iceColours, ansi.iceColours);
+    EXPECT_EQ(!reading.warnings.empty(), ansi.warns);
+    for (const ExpectedCell& expected : ansi.cells) {
+        ASSERT_LE(expected.row, picture.height);
+        const ScreenCell cell = picture.cell(expected.row - 1, expected.column - 1);
+        EXPECT_EQ(cell.character, expected.character)
+            << "row " << expected.row << ", column " << expected.column;
+        EXPECT_EQ(cell.attribute, expected.attribute)
+            << "row " << expected.row << ", column " << expected.column;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HandMade, AnsiReaderTest, testing::ValuesIn(ansiCases()),
+                         console::caseName);
+
+TEST(AnsiReaderTest, ThePictureKeepsItsRecord) {
+    const ReadResult result = readAnsi(
+        withSauce(bytesOf("A"), {.flags = 0x04, .title = "Moonrise", .fontName = "IBM VGA50"}));
+    const Picture picture = pictureFrom(result);
+    ASSERT_TRUE(picture.sauce.has_value());
+    EXPECT_EQ(picture.sauce->title, "Moonrise");
+    EXPECT_EQ(picture.sauce->fontName, "IBM VGA50");
+    EXPECT_EQ(picture.sauce->letterSpacing, LetterSpacing::ninePixels);
+}
+
+TEST(AnsiReaderTest, AMoveFarBelowTheEdgeIsRefusedNotDrawn) {
+    Bytes file;
+    for (int move = 0; move < 40; ++move) {
+        const Bytes down = bytesOf("\x1b[65535B");
+        file.insert(file.end(), down.begin(), down.end());
+    }
+    file.push_back('x');
+    EXPECT_TRUE(std::holds_alternative<FormatFailure>(readAnsi(file)));
+}
+
+}  // namespace
+}  // namespace morrowg1::picture

@@ -1,0 +1,318 @@
+// The tool itself, run as a person runs it: what it writes, what it says,
+// its exit status, and that a failure leaves no file behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/CaseName.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/tools/picture/PictureSamples.h"
+#include "tests/tools/picture/ToolRun.h"
+
+namespace morrowg1::picture {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const fs::path kTool = MORROWG1_PICTURE_TOOL;
+const fs::path kBuildDirectory = MORROWG1_BUILD_DIR;
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+// A full-page screen image, as the program's own pictures are.
+std::string screenImage() {
+    return fileText(kBuildDirectory / "zor1.bin");
+}
+
+struct ErrorCase {
+    const char* name;
+    std::map<std::string, std::string> files;  // written into the folder first
+    std::vector<std::string> folders;          // made in the folder first
+    std::vector<std::string> arguments;
+    int status;
+    std::string errorLine;  // the one line on standard error, or its start
+
+    friend void PrintTo(const ErrorCase& error, std::ostream* out) { *out << error.name; }
+};
+
+std::vector<ErrorCase> errorCases() {
+    const std::string ansi = "\x1b[1;33mA";
+    return {
+        {"MissingInput",
+         {},
+         {},
+         {"convert", "missing.ans", "out.bin"},
+         kFailure,
+         "morrowg1-picture: missing.ans: cannot read: No such file or directory"},
+        {"InputIsAFolder",
+         {},
+         {"folder.ans"},
+         {"convert", "folder.ans", "out.bin"},
+         kFailure,
+         "morrowg1-picture: folder.ans: cannot read: it is a directory"},
+        {"BrokenXBin",
+         {{"bad.xb", "XBIN\x1a\x02"}},
+         {},
+         {"convert", "bad.xb", "out.bin"},
+         kFailure,
+         "morrowg1-picture: bad.xb: not a picture in the xb format: no XBin header"},
+        {"BrokenSource",
+         {{"bad.art", "not a source\n"}},
+         {},
+         {"convert", "bad.art", "out.bin"},
+         kFailure,
+         "morrowg1-picture: bad.art: not a picture in the source format: line 1"},
+        {"ShortScreenImage",
+         {{"short.img", "\xfd\x00\xb8"s}},
+         {},
+         {"convert", "--from", "image", "short.img", "out.ans"},
+         kFailure,
+         "morrowg1-picture: short.img: not a picture in the image format: the file has 3 bytes"},
+        {"ImageCutShort",
+         {{"cut.img", screenImage().substr(0, 1007)}},
+         {},
+         {"convert", "--from=image", "cut.img", "out.ans"},
+         kFailure,
+         "morrowg1-picture: cut.img: not a picture in the image format: the header gives 4000 data "
+         "bytes"},
+        {"EmptyRawDump",
+         {{"empty.bin", ""}},
+         {},
+         {"convert", "empty.bin", "out.ans"},
+         kFailure,
+         "morrowg1-picture: empty.bin: not a picture in the bin format: the file holds no cells"},
+        {"InputNameTellsNoFormat",
+         {{"picture.txt", ansi}},
+         {},
+         {"convert", "picture.txt", "out.bin"},
+         kFailure,
+         "morrowg1-picture: picture.txt: the name does not tell its format; give it with --from"},
+        {"OutputNameTellsNoFormat",
+         {{"picture.ans", ansi}},
+         {},
+         {"convert", "picture.ans", "out.txt"},
+         kFailure,
+         "morrowg1-picture: out.txt: the name does not tell its format; give it with --to"},
+        {"OutputFolderMissing",
+         {{"picture.ans", ansi}},
+         {},
+         {"convert", "picture.ans", "nowhere/out.bin"},
+         kFailure,
+         "morrowg1-picture: nowhere/out.bin: cannot write: No such file or directory"},
+        {"OutputIsAFolder",
+         {{"picture.ans", ansi}},
+         {"out.bin"},
+         {"convert", "picture.ans", "out.bin"},
+         kFailure,
+         "morrowg1-picture: out.bin: cannot write: Is a directory"},
+        {"CheckShortFile",
+         {{"short.bin", "\xfd\x00"s}},
+         {},
+         {"check", "short.bin"},
+         kFailure,
+         "morrowg1-picture: short.bin: not a screen image the program loads: it is a short file: 2 "
+         "bytes"},
+        {"CheckDataCutShort",
+         {{"cut.bin", screenImage().substr(0, 2007)}},
+         {},
+         {"check", "cut.bin"},
+         kFailure,
+         "morrowg1-picture: cut.bin: not a screen image the program loads: it is a short file: the "
+         "header gives "
+         "4000 data bytes but only 2000 follow"},
+        {"CheckMissing",
+         {},
+         {},
+         {"check", "zor9.bin"},
+         kFailure,
+         "morrowg1-picture: zor9.bin: cannot read: No such file or directory"},
+        {"ShowMissing",
+         {},
+         {},
+         {"show", "zor9.bin"},
+         kFailure,
+         "morrowg1-picture: zor9.bin: cannot read: No such file or directory"},
+        {"UnknownFormat",
+         {{"picture.ans", ansi}},
+         {},
+         {"convert", "--to", "gif", "picture.ans", "out.gif"},
+         kUsage,
+         "morrowg1-picture: unknown format gif; the formats are image, source, ans, bin, xb"},
+        {"NoSubcommand", {}, {}, {}, kUsage, "morrowg1-picture: no subcommand given"},
+        {"UnknownSubcommand",
+         {},
+         {},
+         {"draw", "x.ans"},
+         kUsage,
+         "morrowg1-picture: unknown subcommand draw"},
+        {"OneFileForConvert",
+         {},
+         {},
+         {"convert", "x.ans"},
+         kUsage,
+         "morrowg1-picture: convert takes two files, IN and OUT, not 1"},
+        {"UnknownOption",
+         {},
+         {},
+         {"convert", "--fast", "a.ans", "b.bin"},
+         kUsage,
+         "morrowg1-picture: convert has no option --fast"},
+        {"OptionWithoutValue",
+         {},
+         {},
+         {"convert", "a.ans", "b.bin", "--to"},
+         kUsage,
+         "morrowg1-picture: --to needs a format name"},
+    };
+}
+
+class ToolErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ToolErrorTest, OneLineNamingTheFileAFailureStatusAndNothingLeftBehind) {
+    const ErrorCase& error = GetParam();
+    const console::TemporaryDirectory folder;
+    for (const auto& [name, contents] : error.files) {
+        console::writeFile(folder.path() / name, contents);
+    }
+    for (const std::string& name : error.folders) {
+        fs::create_directory(folder.path() / name);
+    }
+    const std::vector<std::string> before = namesIn(folder.path());
+
+    const ToolOutcome outcome = runTool(kTool, folder.path(), error.arguments);
+
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, error.status);
+    const std::string firstLine = outcome.standardError.substr(0, outcome.standardError.find('\n'));
+    EXPECT_EQ(firstLine.substr(0, error.errorLine.size()), error.errorLine)
+        << outcome.standardError;
+    if (error.status == kFailure) {
+        EXPECT_EQ(outcome.standardError, firstLine + "\n");
+    }
+    EXPECT_EQ(namesIn(folder.path()), before);
+    for (const std::string& name : error.folders) {
+        EXPECT_TRUE(fs::is_empty(folder.path() / name)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenInput, ToolErrorTest, testing::ValuesIn(errorCases()),
+                         console::caseName);
+
+TEST(ToolTest, AFailedConversionKeepsTheEarlierFile) {
+    const console::TemporaryDirectory folder;
+    console::writeFile(folder.path() / "bad.xb", std::string("XBIN"));
+    console::writeFile(folder.path() / "zor1.bin", screenImage());
+    const ToolOutcome outcome = runTool(kTool, folder.path(), {"convert", "bad.xb", "zor1.bin"});
+    EXPECT_EQ(outcome.status, kFailure);
+    EXPECT_EQ(fileText(folder.path() / "zor1.bin"), screenImage());
+}
+
+TEST(ToolTest, TheProgramsPicturesComeBackExactlyThroughEveryFormat) {
+    const console::TemporaryDirectory folder;
+    console::writeFile(folder.path() / "zor1.bin", screenImage());
+    const std::vector<std::vector<std::string>> steps = {
+        {"convert", "zor1.bin", "zor1.art"},
+        {"convert", "zor1.art", "from-source.bin"},
+        {"convert", "zor1.bin", "zor1.xb"},
+        {"convert", "zor1.xb", "from-xbin.bin"},
+        {"convert", "zor1.bin", "zor1.ans"},
+        {"convert", "zor1.ans", "from-ansi.bin"},
+        {"convert", "--to", "bin", "zor1.bin", "dump.bin"},
+        {"convert", "dump.bin", "from-dump.bin"},
+    };
+    for (const auto& step : steps) {
+        const ToolOutcome outcome = runTool(kTool, folder.path(), step);
+        EXPECT_EQ(outcome.status, 0) << step[step.size() - 2] << ": " << outcome.standardError;
+        EXPECT_EQ(outcome.standardError, "");
+    }
+    EXPECT_EQ(fileText(folder.path() / "dump.bin").size(), 4000u);
+    for (const char* name :
+         {"from-source.bin", "from-xbin.bin", "from-ansi.bin", "from-dump.bin"}) {
+        EXPECT_TRUE(fileText(folder.path() / name) == screenImage()) << name;
+    }
+}
+
+struct WarningCase {
+    const char* name;
+    Bytes file;
+    std::string warning;
+
+    friend void PrintTo(const WarningCase& warning, std::ostream* out) { *out << warning.name; }
+};
+
+class ToolWarningTest : public testing::TestWithParam<WarningCase> {};
+
+TEST_P(ToolWarningTest, TheImageIsWrittenAndTheWarningNamesIt) {
+    const console::TemporaryDirectory folder;
+    console::writeFile(folder.path() / "picture.ans", GetParam().file);
+    const ToolOutcome outcome =
+        runTool(kTool, folder.path(), {"convert", "picture.ans", "picture.bin"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(
+        outcome.standardError.find("morrowg1-picture: picture.bin: warning: " + GetParam().warning),
+        std::string::npos)
+        << outcome.standardError;
+    EXPECT_EQ(fileText(folder.path() / "picture.bin").size(), 4007u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ToolWarningTest,
+    testing::Values(
+        WarningCase{"Wider", withSauce(Bytes(100, 'w'), {.width = 100, .lines = 30}),
+                    "the picture is 100 x 30; only its first 80 columns and 25 rows are kept"},
+        WarningCase{"Smaller", bytesOf("small"),
+                    "the picture is 80 x 1; the rest of the page is blank"},
+        WarningCase{"Ice", withSauce(bytesOf("\x1b[5;41mA"), {.lines = 25, .flags = 1}),
+                    "bright backgrounds (iCE colours) became the nearest of the page's eight"}),
+    console::caseName);
+
+TEST(ToolTest, AMissingPartOfTheInputIsWarnedOfOnTheInputsName) {
+    const console::TemporaryDirectory folder;
+    console::writeFile(folder.path() / "colours.ans", std::string("\x1b[38;2;1;2;250mA"));
+    const ToolOutcome outcome =
+        runTool(kTool, folder.path(), {"convert", "colours.ans", "colours.xb"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.standardError,
+              "morrowg1-picture: colours.ans: warning: colours beyond the PC's 16 became the "
+              "nearest PC colours\n");
+}
+
+TEST(ToolTest, CheckReportsWhatIsOdd) {
+    const console::TemporaryDirectory folder;
+    const std::string clean = "\xfd\x00\xb8\x00\x00\xa0\x0f"s + std::string(4000, '\x07');
+    std::string odd = clean;
+    odd[0] = 0;
+    odd[8] = static_cast<char>(0x8F);
+    console::writeFile(folder.path() / "odd.bin", odd);
+    console::writeFile(folder.path() / "clean.bin", clean);
+    const ToolOutcome oddOutcome = runTool(kTool, folder.path(), {"check", "odd.bin"});
+    EXPECT_EQ(oddOutcome.status, 0);
+    EXPECT_EQ(oddOutcome.standardOutput,
+              "odd.bin: a screen image the program loads, but:\n"
+              "odd.bin: the marker is 0x00, not 0xFD\n"
+              "odd.bin: 1 cell has the blink bit set: they blink in the program\n");
+    const ToolOutcome cleanOutcome = runTool(kTool, folder.path(), {"check", "clean.bin"});
+    EXPECT_EQ(cleanOutcome.status, 0);
+    EXPECT_EQ(cleanOutcome.standardOutput,
+              "clean.bin: a screen image the program loads, nothing odd about it\n");
+}
+
+TEST(ToolTest, HelpIsAManualPageOfEveryFormat) {
+    const console::TemporaryDirectory folder;
+    const ToolOutcome outcome = runTool(kTool, folder.path(), {"--help"});
+    EXPECT_EQ(outcome.status, 0);
+    for (const char* part : {"NAME\n", "SYNOPSIS\n", "DESCRIPTION\n", "FORMATS\n", "EXIT STATUS\n",
+                             "    image ", "    source ", "    ans ", "    bin ", "    xb "}) {
+        EXPECT_NE(outcome.standardOutput.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(runTool(kTool, folder.path(), {"convert", "--help"}).standardOutput,
+              outcome.standardOutput);
+}
+
+}  // namespace
+}  // namespace morrowg1::picture

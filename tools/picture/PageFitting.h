@@ -1,0 +1,24 @@
+// Between pictures of any size and the 80 x 25 page of the screen image files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/page/PageLayout.h"
+#include "tools/picture/Picture.h"
+
+namespace morrowg1::picture {
+
+struct FittedPage {
+    console::PageBytes page{};
+    std::vector<std::string> warnings;
+};
+
+// A larger picture loses what lies past column 80 and row 25, a smaller one
+// is padded with blank cells, and iCE backgrounds become the nearest of the
+// eight the page can show, since the page's bit 7 means blink.
+FittedPage fitToPage(const Picture& picture);
+
+Picture pictureOfPage(const console::PageBytes& page);
+
+}  // namespace morrowg1::picture

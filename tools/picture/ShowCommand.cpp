@@ -1,0 +1,34 @@
+// show: a picture on the terminal, as the program shows it, until a key.
+#include "platform/PosixPlatform.h"
+#include "platform/SteadyClock.h"
+#include "tools/picture/Commands.h"
+#include "tools/picture/PageFitting.h"
+#include "tools/picture/PictureViewer.h"
+
+namespace morrowg1::picture {
+
+int runShow(const ShowRequest& request, const FormatRegistry& formats, Messages& messages) {
+    const PictureFormat* from = request.from ? formats.named(*request.from) : nullptr;
+    const std::optional<Picture> picture = loadPicture(request.input, from, formats, messages);
+    if (!picture) {
+        return kExitFailure;
+    }
+    const FittedPage fitted = fitToPage(*picture);
+    {
+        console::PosixPlatform platform;
+        console::Terminal* display = platform.display();
+        if (display == nullptr) {
+            return messages.error(request.input,
+                                  "cannot show it: there is no terminal to show it on");
+        }
+        console::Terminal* keyboard = platform.keyboard();
+        showUntilKey({*display, keyboard != nullptr ? *keyboard : *display, platform.clock(),
+                      platform.colourMode()},
+                     fitted.page);
+    }
+    // Said once the terminal is the shell's again, where it can be read.
+    messages.warnings(request.input, fitted.warnings);
+    return kExitSuccess;
+}
+
+}  // namespace morrowg1::picture

@@ -37,8 +37,6 @@ inline constexpr std::chrono::milliseconds kGenerousDeadline{10000};
 
 struct PtyRunOptions {
     std::filesystem::path binary;
-    // After the program's name.
-    std::vector<std::string> arguments;
     std::filesystem::path workingDirectory;
     // After the program's name.
     std::vector<std::string> arguments;

@@ -25,8 +25,9 @@ WriteResult writePng(const Picture& picture) {
 }  // namespace
 
 void addPngFormat(FormatRegistry& formats) {
-    formats.add({"png", ".png", "a PNG picture drawn with the PC's font and palette; blinking pages are animated",
-                 nullptr, writePng});
+    formats.add({"png", ".png",
+                 "PNG, drawn with the PC's font and palette; a blinking page animates", nullptr,
+                 writePng});
 }
 
 }  // namespace morrowg1::picture

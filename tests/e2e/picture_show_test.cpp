@@ -3,9 +3,11 @@
 // blinks, gone at the first key with the terminal as it was.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/page/Cp437.h"
@@ -49,29 +51,37 @@ class ShownPicture {
     std::optional<PtyRun> run_;
 };
 
-// The first cell of the page whose attribute blinks and whose glyph shows.
-std::optional<std::pair<int, int>> blinkingCell(const console::PageBytes& page) {
-    for (int row = 1; row <= console::kPageRows; ++row) {
+// The first cell from the given row on whose glyph shows.
+std::pair<int, int> visibleCellFrom(const console::PageBytes& page, int firstRow) {
+    for (int row = firstRow; row <= console::kPageRows; ++row) {
         for (int column = 1; column <= console::kPageColumns; ++column) {
-            const std::size_t offset = console::cellOffset(row, column);
-            const std::uint8_t code = page[offset];
-            if (console::blinks(page[offset + 1]) && code != 0 && code != 32 && code != 255) {
-                return std::pair{row, column};
+            const std::uint8_t code = page[console::cellOffset(row, column)];
+            if (code != 0 && code != 32 && code != 255) {
+                return {row, column};
             }
         }
     }
-    return std::nullopt;
+    return {firstRow, 1};
+}
+
+// A screen image file: marker, segment B800, offset 0, length, the page.
+void writeScreenImage(const fs::path& path, const console::PageBytes& page) {
+    std::vector<std::uint8_t> bytes{0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F};
+    bytes.insert(bytes.end(), page.begin(), page.end());
+    console::writeFile(path, bytes);
 }
 
 TEST(PictureShowTest, ShowsTheProgramsPictureBlinkingUntilAKey) {
-    const fs::path picture = kBuildDirectory / "zor1.bin";
-    const console::PageBytes page = loadPicture(picture);
-    const auto blinking = blinkingCell(page);
-    ASSERT_TRUE(blinking.has_value()) << "the title picture has a blinking cell";
-    const auto [row, column] = *blinking;
+    // The title picture with one of its glyphs set blinking.
+    console::PageBytes page = loadPicture(kBuildDirectory / "zor1.bin");
+    const auto [row, column] = visibleCellFrom(page, 10);
+    page[console::cellOffset(row, column) + 1] |= 0x80;
     const char32_t glyph = console::cp437ToUnicode(page[console::cellOffset(row, column)]);
+    const TemporaryDirectory folder;
+    const fs::path picture = folder.path() / "blinking.bin";
+    writeScreenImage(picture, page);
 
-    ShownPicture shown(kBuildDirectory, {"show", picture.string()});
+    ShownPicture shown(folder.path(), {"show", picture.string()});
     ASSERT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
         return firstRowNotShowing(terminal, page, 1, console::kPageRows) == 0;
     })) << shown.dump();

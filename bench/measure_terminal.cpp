@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
         if (argument == "--truecolour") {
             setup.naming = ColourNaming::TrueColour;
             setup.run.trueColour = true;
+            setup.run.terminalType = terminalTypeFor(setup.naming);
         } else if (positional++ == 0) {
             setup.run.binary = argument;
         } else {

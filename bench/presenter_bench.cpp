@@ -51,7 +51,7 @@ ColourMode modeOf(const benchmark::State& state) {
 
 void BM_ShimmerStep(benchmark::State& state) {
     PageBytes page = picturePage();
-    Presenter presenter(modeOf(state));
+    Presenter presenter({modeOf(state)});
     presenter.invalidate();
     drawPrompt(page, presenter, 3);
     benchmark::DoNotOptimize(presenter.frame(page, true, std::nullopt));
@@ -71,7 +71,7 @@ BENCHMARK(BM_ShimmerStep)->ArgName("trueColour")->Arg(0)->Arg(1);
 
 void BM_FullRepaint(benchmark::State& state) {
     const PageBytes page = picturePage();
-    Presenter presenter(modeOf(state));
+    Presenter presenter({modeOf(state)});
     std::size_t bytes = 0;
     for (auto _ : state) {
         presenter.invalidate();
@@ -90,7 +90,7 @@ void BM_BlinkTick(benchmark::State& state) {
     for (int column = 1; column <= 40; ++column) {
         page[cellOffset(12, column) + 1] |= 0x80;
     }
-    Presenter presenter(modeOf(state));
+    Presenter presenter({modeOf(state)});
     presenter.invalidate();
     benchmark::DoNotOptimize(presenter.frame(page, true, std::nullopt));
     bool visible = true;

@@ -31,8 +31,8 @@ std::unique_ptr<Display> displayFor(const ConsoleSetup& setup, TextScreen& scree
     if (setup.display == nullptr) {
         return std::make_unique<NoDisplay>(setup.clock);
     }
-    return std::make_unique<TerminalDisplay>(*setup.display, setup.clock, setup.colourMode, screen,
-                                             keyboard);
+    return std::make_unique<TerminalDisplay>(*setup.display, setup.clock, setup.capabilities,
+                                             screen, keyboard);
 }
 
 }  // namespace

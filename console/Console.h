@@ -10,7 +10,7 @@
 #include "console/keys/KeyPoll.h"
 #include "console/keys/KeyString.h"
 #include "console/page/TextScreen.h"
-#include "console/rendering/ColourMode.h"
+#include "console/rendering/TerminalCapabilities.h"
 
 namespace morrowg1::console {
 
@@ -26,7 +26,7 @@ struct ConsoleSetup {
     // Standard output: receives the error report when it is not the console.
     ByteOutput& standardOutput;
     bool outputIsConsole = false;
-    ColourMode colourMode = ColourMode::Standard16;
+    TerminalCapabilities capabilities;
 };
 
 class Console final : public ErrorStop, public KeyPoll {

@@ -16,12 +16,13 @@ constexpr Duration kCursorQueryTimeout =
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(Terminal& terminal, Clock& clock, ColourMode colourMode,
-                                 TextScreen& screen, Keyboard* keyboard)
+TerminalDisplay::TerminalDisplay(Terminal& terminal, Clock& clock,
+                                 const TerminalCapabilities& capabilities, TextScreen& screen,
+                                 Keyboard* keyboard)
     : terminal_(terminal),
       clock_(clock),
       screen_(screen),
-      presenter_(colourMode),
+      presenter_(capabilities),
       pacing_(clock),
       keyboard_(keyboard) {
     if (keyboard_ == nullptr) {

@@ -9,7 +9,7 @@
 #include "console/interfaces/ByteStreams.h"
 #include "console/keys/Keyboard.h"
 #include "console/page/TextScreen.h"
-#include "console/rendering/ColourMode.h"
+#include "console/rendering/TerminalCapabilities.h"
 
 namespace morrowg1::console {
 
@@ -19,8 +19,8 @@ class TerminalDisplay final : public Display {
     // from it: then keyboard is their queue. With none, the answers are read
     // from the terminal here. The screen is only kept, not used, until its
     // first operation.
-    TerminalDisplay(Terminal& terminal, Clock& clock, ColourMode colourMode, TextScreen& screen,
-                    Keyboard* keyboard);
+    TerminalDisplay(Terminal& terminal, Clock& clock, const TerminalCapabilities& capabilities,
+                    TextScreen& screen, Keyboard* keyboard);
 
     void present() override;
     std::optional<TimePoint> pollDeadline() override { return pacing_.pollDeadline(); }

@@ -29,7 +29,7 @@ ConsoleSetup consoleOn(PosixPlatform& platform) {
         .keysFromConsole = keyboard != nullptr,
         .standardOutput = platform.standardOutput(),
         .outputIsConsole = platform.standardOutputIsTerminal(),
-        .colourMode = platform.colourMode(),
+        .capabilities = platform.capabilities(),
     };
 }
 

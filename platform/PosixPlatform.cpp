@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "console/rendering/TerminalSequences.h"
-#include "platform/ColourModeDetection.h"
+#include "platform/CapabilityDetection.h"
 
 namespace morrowg1::console {
 
@@ -16,6 +16,7 @@ namespace {
 PlatformStreams programStreams() {
     PlatformStreams streams;
     streams.colourTermValue = std::getenv("COLORTERM");
+    streams.terminalType = std::getenv("TERM");
     return streams;
 }
 
@@ -41,7 +42,8 @@ bool openForReading(int descriptor) {
 PosixPlatform::PosixPlatform() : PosixPlatform(programStreams()) {}
 
 PosixPlatform::PosixPlatform(const PlatformStreams& streams)
-    : colourMode_(colourModeFor(streams.colourTermValue)),
+    : capabilities_(capabilitiesOf(TerminalDescription{
+          streams.colourTermValue, streams.terminalType, readTerminfoEntry(streams.terminalType)})),
       inputIsTerminal_(isTerminal(streams.standardInput)),
       outputIsTerminal_(isTerminal(streams.standardOutput)),
       standardInput_(streams.standardInput),

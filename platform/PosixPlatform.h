@@ -12,7 +12,7 @@
 #include "console/interfaces/ByteStreams.h"
 #include "console/interfaces/Clock.h"
 #include "console/interfaces/FileDescriptor.h"
-#include "console/rendering/ColourMode.h"
+#include "console/rendering/TerminalCapabilities.h"
 #include "platform/DescriptorStreams.h"
 #include "platform/SignalGuard.h"
 #include "platform/SteadyClock.h"
@@ -27,13 +27,15 @@ struct PlatformStreams {
     int standardOutput = STDOUT_FILENO;
     // The display when standard output is no terminal; null for none.
     const char* controllingTerminalPath = "/dev/tty";
-    // The value of COLORTERM; null when it is not set.
+    // The values of COLORTERM and TERM; null when not set.
     const char* colourTermValue = nullptr;
+    const char* terminalType = nullptr;
 };
 
 class PosixPlatform {
   public:
-    // The program's standard streams, its controlling terminal and COLORTERM.
+    // The program's standard streams, its controlling terminal, COLORTERM
+    // and TERM.
     PosixPlatform();
     explicit PosixPlatform(const PlatformStreams& streams);
     ~PosixPlatform();
@@ -50,7 +52,7 @@ class PosixPlatform {
     ByteInput& standardInput() { return standardInput_; }
     ByteOutput& standardOutput() { return standardOutput_; }
     bool standardOutputIsTerminal() const { return outputIsTerminal_; }
-    ColourMode colourMode() const { return colourMode_; }
+    TerminalCapabilities capabilities() const { return capabilities_; }
 
   private:
     int openControllingTerminal(const char* path);
@@ -58,7 +60,7 @@ class PosixPlatform {
     void enterRawMode(int keyboardDescriptor);
 
     SteadyClock clock_;
-    ColourMode colourMode_;
+    TerminalCapabilities capabilities_;
     bool inputIsTerminal_;
     bool outputIsTerminal_;
     FileDescriptor controllingTerminal_;

@@ -22,4 +22,12 @@ Rgb paletteRgb(ColourIndex colour);
 // The PC counts its colour bits blue-green-red, ANSI red-green-blue.
 std::uint8_t ansiColourOf(ColourIndex colour);
 
+// The entry of the xterm 256-colour palette nearest to a PC colour, from its
+// 6 x 6 x 6 cube (16-231) and grey ramp (232-255): fixed colours that
+// terminals do not let a theme change, unlike entries 0-15.
+std::uint8_t xterm256ColourOf(ColourIndex colour);
+
+// The RGB that xterm gives a 256-colour palette entry from 16 up.
+Rgb xterm256Rgb(std::uint8_t entry);
+
 }  // namespace morrowg1::console

@@ -1,65 +1,27 @@
 #include "console/rendering/Presenter.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "console/page/Cp437.h"
-#include "console/page/Palette.h"
+#include "console/rendering/CursorMotion.h"
+#include "console/rendering/SequenceWriting.h"
 #include "console/rendering/TerminalSequences.h"
 
 namespace morrowg1::console {
 
 namespace {
 
-// CUP to row 25 column 80 is 8 bytes; a re-sent run must be shorter.
-constexpr std::size_t kLongestResend = 4;
-constexpr unsigned kBlinkRenditionBit = 0x100;
-
-void appendNumber(std::string& out, unsigned number) {
-    char digits[4];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    out.append(digits, result.ptr);
-}
-
-void appendCursorPosition(std::string& out, int row, int column) {
-    out += sequence::kControlSequenceIntroducer;
-    appendNumber(out, static_cast<unsigned>(row));
-    if (column != 1) {
-        out += ';';
-        appendNumber(out, static_cast<unsigned>(column));
-    }
-    out += sequence::kCursorPositionFinal;
-}
-
-std::size_t cursorPositionLength(std::size_t index) {
-    const std::size_t row = index / kPageColumns + 1;
-    const std::size_t column = index % kPageColumns + 1;
-    const auto digits = [](std::size_t number) { return number < 10 ? 1U : 2U; };
-    return 3 + digits(row) + (column == 1 ? 0 : 1 + digits(column));
-}
-
-void appendRgb(std::string& out, std::string_view introducer, Rgb colour) {
-    out += ';';
-    out += introducer;
-    appendNumber(out, colour.red);
-    out += ';';
-    appendNumber(out, colour.green);
-    out += ';';
-    appendNumber(out, colour.blue);
-}
-
-void appendStandardColours(std::string& out, ColourIndex foreground, ColourIndex background) {
-    const unsigned ansiForeground = ansiColourOf(foreground);
-    out += ';';
-    appendNumber(out, ansiForeground < 8 ? sequence::kSgrForeground + ansiForeground
-                                         : sequence::kSgrBrightForeground + ansiForeground - 8);
-    out += ';';
-    appendNumber(out, sequence::kSgrBackground + ansiColourOf(background));
-}
+// Frames this long may reach the terminal in several reads and show half
+// drawn, so they go inside synchronized-output marks; a shimmer step or a
+// wipe's frame would only grow by the marks.
+constexpr std::size_t kTearingFrameBytes = 1024;
+// A longer stretch of cells already right is moved over: CUF costs 4 bytes
+// at most, CUP 8.
+constexpr std::size_t kLongestGapBytes = 4;
 
 }  // namespace
 
-Presenter::Presenter(ColourMode colourMode) : colourMode_(colourMode) {
+Presenter::Presenter(TerminalCapabilities capabilities) : encoder_(capabilities) {
     pendingScrolls_.reserve(kPageRows);
 }
 
@@ -115,8 +77,7 @@ void Presenter::invalidate() {
     front_.fill(ShownCell{});
     markDirty(0, kCellCount);
     pendingScrolls_.clear();
-    cursorCell_.reset();
-    lastRendition_.reset();
+    encoder_.forget();
     anyFrameSent_ = false;
     cursorHidden_ = false;
     cursorShownAt_.reset();
@@ -154,7 +115,7 @@ std::string Presenter::handBack(CursorPlacement cursor) {
     return out;
 }
 
-Presenter::ShownCell Presenter::render(ScreenCell cell, BlinkRendering blinkRendering) {
+ShownCell Presenter::render(ScreenCell cell, BlinkRendering blinkRendering) {
     const bool blinking = blinks(cell.attribute);
     ShownCell shown;
     shown.character =
@@ -182,9 +143,12 @@ std::string Presenter::compose(const PageBytes& page, BlinkRendering blinkRender
         return {};
     }
 
+    const bool synchronized = cells.size() >= kTearingFrameBytes;
     std::string out;
     out.reserve(cells.size() + 64);
-    out += sequence::kBeginSynchronizedUpdate;
+    if (synchronized) {
+        out += sequence::kBeginSynchronizedUpdate;
+    }
     if (!anyFrameSent_) {
         out += sequence::kAutowrapOff;
         anyFrameSent_ = true;
@@ -195,15 +159,16 @@ std::string Presenter::compose(const PageBytes& page, BlinkRendering blinkRender
     }
     out += cells;
     if (showCursorAt) {
-        appendCursorPosition(out, showCursorAt->row, showCursorAt->column);
+        encoder_.placeCursor(out, showCursorAt->row, showCursorAt->column, front_);
         out += sequence::kShowCursor;
         cursorHidden_ = false;
         cursorShownAt_ = showCursorAt;
-        cursorCell_.reset();
     } else {
         cursorHiddenForGood_ = true;
     }
-    out += sequence::kEndSynchronizedUpdate;
+    if (synchronized) {
+        out += sequence::kEndSynchronizedUpdate;
+    }
     return out;
 }
 
@@ -220,7 +185,7 @@ void Presenter::appendScrolls(std::string& out) {
     }
     if (!pendingScrolls_.empty()) {
         // DECSTBM homes the cursor.
-        cursorCell_.reset();
+        encoder_.forgetCursor();
         pendingScrolls_.clear();
     }
 }
@@ -236,87 +201,52 @@ void Presenter::appendChangedCells(std::string& out, const PageBytes& page,
             continue;
         }
         const std::size_t rowStart = row * kPageColumns;
-        for (std::size_t index = rowStart; index < rowStart + kPageColumns; ++index) {
-            if (!dirty_[index] && !(lookAtDrawnCells && front_[index].known)) {
+        const std::size_t rowEnd = rowStart + kPageColumns;
+        for (std::size_t index = rowStart; index < rowEnd; ++index) {
+            if (!mayDiffer(index, lookAtDrawnCells)) {
                 continue;
             }
             const ShownCell wanted = render(cellAt(page, index), blinkRendering);
-            if (front_[index] != wanted) {
-                appendCell(out, index, wanted);
+            if (front_[index] == wanted) {
+                continue;
             }
+            const std::size_t count =
+                runLength(page, index, rowEnd, wanted, blinkRendering, lookAtDrawnCells);
+            encoder_.putCells(out, index, count, wanted, front_);
+            std::fill_n(front_.begin() + static_cast<std::ptrdiff_t>(index), count, wanted);
+            index += count - 1;
         }
     }
     dirty_.reset();
     dirtyRows_.reset();
 }
 
-void Presenter::appendCell(std::string& out, std::size_t index, const ShownCell& cell) {
-    moveTo(out, index);
-    appendRendition(out, cell);
-    out += cp437ToUtf8(cell.character);
-    front_[index] = cell;
-    // With autowrap off the cursor sticks at column 80.
-    const bool lastColumn = index % kPageColumns == kPageColumns - 1;
-    cursorCell_ = lastColumn ? std::nullopt : std::optional<std::size_t>(index + 1);
+bool Presenter::mayDiffer(std::size_t index, bool lookAtDrawnCells) const {
+    return dirty_[index] || (lookAtDrawnCells && front_[index].known);
 }
 
-void Presenter::moveTo(std::string& out, std::size_t index) {
-    if (cursorCell_ == index) {
-        return;
-    }
-    if (resendIsCheaper(index)) {
-        for (std::size_t cell = *cursorCell_; cell < index; ++cell) {
-            out += cp437ToUtf8(front_[cell].character);
+// The cells from `index` on that show the same as it, as one run; cells in
+// the middle that show it already go along, since writing them again costs
+// less than moving over them (always, where the run is one repeat), but a
+// run does not end in them.
+std::size_t Presenter::runLength(const PageBytes& page, std::size_t index, std::size_t rowEnd,
+                                 const ShownCell& wanted, BlinkRendering blinkRendering,
+                                 bool lookAtDrawnCells) const {
+    const bool gapsAreFree = encoder_.capabilities().repeatCharacter;
+    const std::size_t glyphBytes = cp437ToUtf8(wanted.character).size();
+    std::size_t count = 1;
+    for (std::size_t next = index + 1; next < rowEnd; ++next) {
+        if (!mayDiffer(next, lookAtDrawnCells) ||
+            render(cellAt(page, next), blinkRendering) != wanted) {
+            break;
         }
-        return;
-    }
-    appendCursorPosition(out, static_cast<int>(index / kPageColumns) + 1,
-                         static_cast<int>(index % kPageColumns) + 1);
-}
-
-// A short gap of cells already showing the right thing in the current
-// rendition can be written again instead of moving over it.
-bool Presenter::resendIsCheaper(std::size_t index) const {
-    if (!cursorCell_ || !lastRendition_ || *cursorCell_ > index ||
-        index - *cursorCell_ > kLongestResend ||
-        *cursorCell_ / kPageColumns != index / kPageColumns) {
-        return false;
-    }
-    std::size_t bytes = 0;
-    for (std::size_t cell = *cursorCell_; cell < index; ++cell) {
-        const ShownCell& shown = front_[cell];
-        const unsigned rendition = shown.colours | (shown.terminalBlink ? kBlinkRenditionBit : 0);
-        if (!shown.known || rendition != *lastRendition_) {
-            return false;
+        if (front_[next] != wanted) {
+            count = next - index + 1;
+        } else if (!gapsAreFree && (next - index - count + 1) * glyphBytes > kLongestGapBytes) {
+            break;
         }
-        bytes += cp437ToUtf8(shown.character).size();
     }
-    return bytes < cursorPositionLength(index);
-}
-
-// Sent whole, starting from SGR 0, so no attribute of the shell's or of an
-// earlier cell survives into this one.
-void Presenter::appendRendition(std::string& out, const ShownCell& cell) {
-    const unsigned rendition = cell.colours | (cell.terminalBlink ? kBlinkRenditionBit : 0);
-    if (lastRendition_ == rendition) {
-        return;
-    }
-    lastRendition_ = rendition;
-    const ColourIndex foreground = foregroundOf(cell.colours);
-    const ColourIndex background = backgroundOf(cell.colours);
-    out += sequence::kControlSequenceIntroducer;
-    appendNumber(out, sequence::kSgrReset);
-    if (colourMode_ == ColourMode::TrueColour) {
-        appendRgb(out, sequence::kSgrDirectForeground, paletteRgb(foreground));
-        appendRgb(out, sequence::kSgrDirectBackground, paletteRgb(background));
-    } else {
-        appendStandardColours(out, foreground, background);
-    }
-    if (cell.terminalBlink) {
-        out += ';';
-        appendNumber(out, sequence::kSgrBlink);
-    }
-    out += sequence::kSelectGraphicRenditionFinal;
+    return count;
 }
 
 }  // namespace morrowg1::console

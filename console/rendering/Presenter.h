@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "console/page/PageLayout.h"
-#include "console/rendering/ColourMode.h"
+#include "console/rendering/ShownCell.h"
+#include "console/rendering/TerminalCapabilities.h"
+#include "console/rendering/TerminalEncoder.h"
 
 namespace morrowg1::console {
 
@@ -25,7 +27,7 @@ struct CursorPlacement {
 
 class Presenter {
   public:
-    explicit Presenter(ColourMode colourMode);
+    explicit Presenter(TerminalCapabilities capabilities);
 
     // What the page tells (see PageListener).
     void bytesChanged(std::size_t firstByte, std::size_t byteCount);
@@ -58,19 +60,6 @@ class Presenter {
     static std::string handBack(CursorPlacement cursor);
 
   private:
-    // What one cell of the terminal shows, as far as the presenter knows.
-    struct ShownCell {
-        std::uint8_t character = kBlankCharacter;
-        // Foreground in bits 0-3, background in bits 4-6, as in an Attribute.
-        std::uint8_t colours = 0;
-        bool terminalBlink = false;
-        // False until the presenter has written the cell: until then it shows
-        // whatever was on the terminal before, and it stays so unless the page
-        // writes there.
-        bool known = false;
-
-        friend bool operator==(const ShownCell&, const ShownCell&) = default;
-    };
     // How blinking cells are drawn in a frame.
     enum class BlinkRendering { Visible, Hidden, TerminalBlink };
     struct ScrolledRows {
@@ -83,24 +72,19 @@ class Presenter {
                         std::optional<CursorPlacement> showCursorAt, bool hideCursorAlone);
     void appendScrolls(std::string& out);
     void appendChangedCells(std::string& out, const PageBytes& page, BlinkRendering blinkRendering);
-    void appendCell(std::string& out, std::size_t index, const ShownCell& cell);
-    void moveTo(std::string& out, std::size_t index);
-    bool resendIsCheaper(std::size_t index) const;
-    void appendRendition(std::string& out, const ShownCell& cell);
+    bool mayDiffer(std::size_t index, bool lookAtDrawnCells) const;
+    std::size_t runLength(const PageBytes& page, std::size_t index, std::size_t rowEnd,
+                          const ShownCell& wanted, BlinkRendering blinkRendering,
+                          bool lookAtDrawnCells) const;
     void markDirty(std::size_t firstCell, std::size_t cellCount);
 
-    ColourMode colourMode_;
-    std::array<ShownCell, kCellCount> front_{};
+    TerminalEncoder encoder_;
+    ShownPage front_{};
     std::bitset<kCellCount> dirty_;
     std::bitset<kPageRows> dirtyRows_;
     std::vector<ScrolledRows> pendingScrolls_;
     // Blinking cells are redrawn when this changes.
     BlinkRendering lastBlinkRendering_ = BlinkRendering::Visible;
-    // Where the next glyph written lands; absent when not known.
-    std::optional<std::size_t> cursorCell_;
-    // The rendition last sent (colours, plus 0x100 for blink); absent before
-    // the first.
-    std::optional<unsigned> lastRendition_;
     bool anyFrameSent_ = false;
     // What the program's frames asked of the cursor so far.
     bool cursorHidden_ = false;

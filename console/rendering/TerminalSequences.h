@@ -10,9 +10,26 @@ namespace morrowg1::console::sequence {
 // CSI: every sequence below starts with it.
 inline constexpr std::string_view kControlSequenceIntroducer = "\x1b[";
 
-// CUP, CSI row;column H: absolute moves are the only ones whose cost does
-// not depend on where the terminal's cursor happens to be.
+// CUP, CSI row;column H: the one move that works wherever the cursor is,
+// even when nobody knows where that is.
 inline constexpr char kCursorPositionFinal = 'H';
+// CHA, CSI column G, and VPA, CSI row d: the other coordinate stays.
+inline constexpr char kColumnAbsoluteFinal = 'G';
+inline constexpr char kRowAbsoluteFinal = 'd';
+// CUU, CUD, CUF, CUB, CSI n A/B/C/D: n rows up or down, n columns right or
+// left, stopping at the screen's edge.
+inline constexpr char kCursorUpFinal = 'A';
+inline constexpr char kCursorDownFinal = 'B';
+inline constexpr char kCursorForwardFinal = 'C';
+inline constexpr char kCursorBackwardFinal = 'D';
+// CR to column 1, LF one row down (the column stays: output processing is
+// off), BS one column left. An LF on the bottom row scrolls the screen.
+inline constexpr char kCarriageReturn = '\r';
+inline constexpr char kBackspace = '\b';
+// ECH, CSI n X: blanks n cells from the cursor, which stays.
+inline constexpr char kEraseCharactersFinal = 'X';
+// REP, CSI n b: the glyph just printed, n more times.
+inline constexpr char kRepeatFinal = 'b';
 // SGR, CSI parameters m: colours and blink for the cells written after it.
 inline constexpr char kSelectGraphicRenditionFinal = 'm';
 // DECSTBM, CSI top;bottom r: confines a line feed's scroll to the rows the
@@ -24,11 +41,13 @@ inline constexpr std::string_view kResetScrollRegion = "\x1b[r";
 // LF at the bottom margin scrolls the region up by one row.
 inline constexpr std::string_view kLineFeed = "\n";
 
-// SGR 0 opens every rendition, so nothing set earlier (by us or the shell)
-// leaks into the next cells.
+// SGR 0: everything off, bold, underline and reverse a shell may have left
+// included.
 inline constexpr int kSgrReset = 0;
-// SGR 5: the terminal's own blink, for the screen left behind at the end.
+// SGR 5 and 25: the terminal's own blink, for the screen left behind at the
+// end, on and off.
 inline constexpr int kSgrBlink = 5;
+inline constexpr int kSgrBlinkOff = 25;
 // SGR 30-37 / 90-97 / 40-47: the terminal's 16 standard colours.
 inline constexpr int kSgrForeground = 30;
 inline constexpr int kSgrBrightForeground = 90;
@@ -36,6 +55,9 @@ inline constexpr int kSgrBackground = 40;
 // SGR 38;2;r;g;b and 48;2;r;g;b: exact colours where the terminal has them.
 inline constexpr std::string_view kSgrDirectForeground = "38;2;";
 inline constexpr std::string_view kSgrDirectBackground = "48;2;";
+// SGR 38;5;n and 48;5;n: an entry of the 256-colour palette.
+inline constexpr std::string_view kSgrIndexedForeground = "38;5;";
+inline constexpr std::string_view kSgrIndexedBackground = "48;5;";
 // SGR 0 alone, for handing the terminal back.
 inline constexpr std::string_view kResetAttributes = "\x1b[0m";
 

@@ -32,10 +32,10 @@ int pollMilliseconds(std::chrono::milliseconds timeout) {
 }
 
 // The environment of a terminal session, and nothing of the test's own.
-std::vector<std::string> childEnvironment(bool trueColour) {
-    std::vector<std::string> environment{"TERM=xterm-256color", "LANG=C.UTF-8",
+std::vector<std::string> childEnvironment(const PtyRunOptions& options) {
+    std::vector<std::string> environment{"TERM=" + options.terminalType, "LANG=C.UTF-8",
                                          "PATH=/usr/bin:/bin"};
-    if (trueColour) {
+    if (options.trueColour) {
         environment.emplace_back("COLORTERM=truecolor");
     }
     return environment;
@@ -81,7 +81,7 @@ void PtyRun::startChild(const PtyRunOptions& options) {
     // async-signal-safe calls.
     std::vector<std::string> arguments{options.binary.string()};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
-    std::vector<std::string> environment = childEnvironment(options.trueColour);
+    std::vector<std::string> environment = childEnvironment(options);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
     const std::string directory = options.workingDirectory.string();

@@ -41,6 +41,8 @@ struct PtyRunOptions {
     // After the program's name.
     std::vector<std::string> arguments;
     bool trueColour = false;
+    // TERM: which terminfo entry the program reads.
+    std::string terminalType = "xterm";
     // Standard input from this file instead of the terminal.
     std::optional<std::filesystem::path> standardInputFile;
     // Standard output into this file instead of the terminal.

@@ -62,14 +62,30 @@ bool screenBlank(const VirtualTerminal& terminal) {
     return true;
 }
 
+const char* terminalTypeFor(ColourNaming naming) {
+    return naming == ColourNaming::Standard16 ? "xterm" : "xterm-256color";
+}
+
+namespace {
+
+bool namesColour(const console::TerminalCell& cell, ColourIndex pc, ColourNaming naming) {
+    switch (naming) {
+        case ColourNaming::Standard16:
+            return cell.foregroundIndex == console::ansiColourOf(pc);
+        case ColourNaming::Indexed256:
+            return cell.foregroundIndex == console::xterm256ColourOf(pc);
+        case ColourNaming::TrueColour:
+            return !cell.foregroundIndex && cell.foreground == console::paletteRgb(pc);
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<ColourIndex> pcForeground(const console::TerminalCell& cell, ColourNaming naming) {
     for (int colour = 0; colour < kColourCount; ++colour) {
         const auto pc = static_cast<ColourIndex>(colour);
-        const bool matches =
-            naming == ColourNaming::Standard16
-                ? cell.foregroundIndex == console::ansiColourOf(pc)
-                : !cell.foregroundIndex && cell.foreground == console::paletteRgb(pc);
-        if (matches) {
+        if (namesColour(cell, pc, naming)) {
             return pc;
         }
     }

@@ -17,8 +17,13 @@ namespace morrowg1::e2e {
 
 using console::VirtualTerminal;
 
-// How the program names colours on this terminal: palette slots, or RGB.
-enum class ColourNaming { Standard16, TrueColour };
+// How the program names colours on this terminal: the 16 standard slots,
+// entries of the 256-colour palette, or RGB.
+enum class ColourNaming { Standard16, Indexed256, TrueColour };
+
+// The TERM that has the program name colours so (with COLORTERM=truecolor
+// for RGB): "xterm" has 8 colours, "xterm-256color" 256.
+const char* terminalTypeFor(ColourNaming naming);
 
 using console::kPromptRow;
 using console::kPromptText;

@@ -72,6 +72,7 @@ class Session {
         runOptions.binary = kBinary;
         runOptions.workingDirectory = options.workingDirectory;
         runOptions.trueColour = options.naming == ColourNaming::TrueColour;
+        runOptions.terminalType = terminalTypeFor(options.naming);
         runOptions.standardInputFile = options.standardInputFile;
         runOptions.standardOutputFile = options.standardOutputFile;
         run_ = std::make_unique<PtyRun>(screen_, runOptions);
@@ -201,7 +202,15 @@ class PreconditionsTest : public ::testing::Test {
 // The shimmer: glyphs, colours, and the sweep as the terminal receives it.
 
 std::string namingName(const ::testing::TestParamInfo<ColourNaming>& info) {
-    return info.param == ColourNaming::Standard16 ? "Standard16" : "TrueColour";
+    switch (info.param) {
+        case ColourNaming::Standard16:
+            return "Standard16";
+        case ColourNaming::Indexed256:
+            return "Indexed256";
+        case ColourNaming::TrueColour:
+            return "TrueColour";
+    }
+    return "";
 }
 
 class ShimmerTest : public PreconditionsTest, public ::testing::WithParamInterface<ColourNaming> {};
@@ -254,7 +263,8 @@ TEST_P(ShimmerTest, HighlightSweepsAlongThePromptOnRow23) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourNamings, ShimmerTest,
-                         ::testing::Values(ColourNaming::Standard16, ColourNaming::TrueColour),
+                         ::testing::Values(ColourNaming::Standard16, ColourNaming::Indexed256,
+                                           ColourNaming::TrueColour),
                          namingName);
 
 // ---------------------------------------------------------------------------
@@ -389,7 +399,8 @@ TEST_P(WholeIntroTest, RunsToTheCreditsAndHandsTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourNamings, WholeIntroTest,
-                         ::testing::Values(ColourNaming::Standard16, ColourNaming::TrueColour),
+                         ::testing::Values(ColourNaming::Standard16, ColourNaming::Indexed256,
+                                           ColourNaming::TrueColour),
                          namingName);
 
 TEST_F(PreconditionsTest, TerminationSignalInTheShimmerHandsTheTerminalBack) {

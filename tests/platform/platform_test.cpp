@@ -24,7 +24,7 @@
 #include <utility>
 
 #include "console/interfaces/FileDescriptor.h"
-#include "platform/ColourModeDetection.h"
+#include "platform/CapabilityDetection.h"
 #include "platform/PosixPlatform.h"
 #include "platform/TerminalModes.h"
 #include "tests/support/CaseName.h"
@@ -258,29 +258,73 @@ TEST(PlatformStreamsOnTwoTerminals, KeysFromOneDisplayOnTheOtherBothRaw) {
     EXPECT_EQ(readMasterUntilMarker(keyboard), "");
 }
 
-struct ColourCase {
-    const char* value;
-    ColourMode expected;
+struct CapabilityCase {
+    const char* name;
+    TerminalDescription description;
+    TerminalCapabilities expected;
 };
 
-TEST(PlatformColours, ChosenFromColorTerm) {
+TerminfoEntry entryWith(std::optional<int> colours, bool erase, bool repeat, bool backColourErase) {
+    return TerminfoEntry{colours, erase, repeat, backColourErase};
+}
+
+TEST(PlatformCapabilities, ChosenFromWhatTheTerminalSaysOfItself) {
+    using enum ColourMode;
     const std::array cases{
-        ColourCase{nullptr, ColourMode::Standard16},
-        ColourCase{"", ColourMode::Standard16},
-        ColourCase{"truecolor", ColourMode::TrueColour},
-        ColourCase{"24bit", ColourMode::TrueColour},
-        ColourCase{"256color", ColourMode::Standard16},
-        ColourCase{"yes", ColourMode::Standard16},
+        CapabilityCase{"nothing set", {}, {Standard16, false, false}},
+        CapabilityCase{"COLORTERM empty", {"", "xterm", std::nullopt}, {Standard16, false, false}},
+        CapabilityCase{
+            "truecolor", {"truecolor", "xterm", std::nullopt}, {TrueColour, false, false}},
+        CapabilityCase{"24bit", {"24bit", nullptr, std::nullopt}, {TrueColour, false, false}},
+        CapabilityCase{
+            "COLORTERM other", {"yes", nullptr, std::nullopt}, {Standard16, false, false}},
+        CapabilityCase{"name says 256",
+                       {nullptr, "screen-256color", std::nullopt},
+                       {Indexed256, false, false}},
+        CapabilityCase{"terminfo counts 256",
+                       {nullptr, "tmux-direct", entryWith(256, true, false, true)},
+                       {Indexed256, true, false}},
+        CapabilityCase{"terminfo counts 8 whatever the name",
+                       {nullptr, "odd-256color", entryWith(8, false, true, false)},
+                       {Standard16, false, true}},
+        CapabilityCase{"no colour count",
+                       {nullptr, "xterm-256color", entryWith(std::nullopt, false, false, false)},
+                       {Indexed256, false, false}},
+        CapabilityCase{"erase without back colour erase",
+                       {nullptr, "xterm", entryWith(8, true, true, false)},
+                       {Standard16, false, true}},
+        CapabilityCase{"truecolor wins over terminfo",
+                       {"truecolor", "xterm-256color", entryWith(256, true, true, true)},
+                       {TrueColour, true, true}},
     };
-    for (const ColourCase& colourCase : cases) {
-        SCOPED_TRACE(colourCase.value == nullptr ? "(unset)" : colourCase.value);
-        EXPECT_EQ(colourModeFor(colourCase.value), colourCase.expected);
+    for (const CapabilityCase& capabilityCase : cases) {
+        SCOPED_TRACE(capabilityCase.name);
+        EXPECT_EQ(capabilitiesOf(capabilityCase.description), capabilityCase.expected);
     }
+}
+
+TEST(PlatformCapabilities, ReadFromTheTerminfoDatabase) {
+    const auto xterm = readTerminfoEntry("xterm-256color");
+    ASSERT_TRUE(xterm.has_value());
+    EXPECT_EQ(xterm->colours, 256);
+    EXPECT_TRUE(xterm->eraseCharacters);
+    EXPECT_TRUE(xterm->repeatCharacter);
+    EXPECT_TRUE(xterm->backColourErase);
+    const auto linuxConsole = readTerminfoEntry("linux");
+    ASSERT_TRUE(linuxConsole.has_value());
+    EXPECT_EQ(linuxConsole->colours, 8);
+    EXPECT_FALSE(linuxConsole->repeatCharacter);
+    EXPECT_FALSE(readTerminfoEntry("no-such-terminal-type").has_value());
+    EXPECT_FALSE(readTerminfoEntry(nullptr).has_value());
+}
+
+TEST(PlatformCapabilities, ThePlatformPassesThemOn) {
     const PseudoTerminal terminal = openPseudoTerminal();
     PlatformStreams streams = streamsOn(terminal);
     streams.colourTermValue = "truecolor";
+    streams.terminalType = "xterm-256color";
     PosixPlatform platform(streams);
-    EXPECT_EQ(platform.colourMode(), ColourMode::TrueColour);
+    EXPECT_EQ(platform.capabilities(), (TerminalCapabilities{ColourMode::TrueColour, true, true}));
 }
 
 // ---- Reading and writing the terminal ----

@@ -66,6 +66,9 @@ TerminalCell VirtualTerminal::cell(int row, int column) const {
     result.foregroundIndex = indexOf(raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg));
     result.backgroundIndex = indexOf(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg));
     result.blink = raw.attrs.blink != 0;
+    result.bold = raw.attrs.bold != 0;
+    result.underline = raw.attrs.underline != 0;
+    result.reverse = raw.attrs.reverse != 0;
     return result;
 }
 

@@ -21,10 +21,16 @@ struct TerminalCell {
     Rgb foreground;
     Rgb background;
     // The palette slot when the colour was given as one (SGR 30-37, 90-97,
-    // 40-47); empty for a direct RGB colour or the terminal's default.
+    // 40-47, 38;5 and 48;5); empty for a direct RGB colour or the terminal's
+    // default.
     std::optional<std::uint8_t> foregroundIndex;
     std::optional<std::uint8_t> backgroundIndex;
     bool blink = false;
+    // What a shell may leave set and the program never sets: seen here, a
+    // leftover one is caught.
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
 
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };

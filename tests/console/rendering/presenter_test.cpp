@@ -45,7 +45,8 @@ TEST(VirtualTerminalTest, ReportsDirectColoursAsRgb) {
 
 class Screen {
   public:
-    explicit Screen(ColourMode mode) : mode_(mode), presenter_(mode) {}
+    explicit Screen(TerminalCapabilities capabilities)
+        : mode_(capabilities.colourMode), presenter_(capabilities) {}
 
     void put(int row, int column, std::uint8_t character, Attribute attribute) {
         const std::size_t offset = cellOffset(row, column);
@@ -101,12 +102,18 @@ class Screen {
                      << " attribute " << int{cell.attribute});
         EXPECT_EQ(shown.glyph, hidden ? U' ' : cp437ToUnicode(cell.character));
         expectColours(shown, foregroundOf(cell.attribute), backgroundOf(cell.attribute));
+        EXPECT_FALSE(shown.bold);
+        EXPECT_FALSE(shown.underline);
+        EXPECT_FALSE(shown.reverse);
     }
     void expectColours(const TerminalCell& shown, ColourIndex foreground,
                        ColourIndex background) const {
         if (mode_ == ColourMode::TrueColour) {
             EXPECT_EQ(shown.foreground, paletteRgb(foreground));
             EXPECT_EQ(shown.background, paletteRgb(background));
+        } else if (mode_ == ColourMode::Indexed256) {
+            EXPECT_EQ(shown.foregroundIndex, xterm256ColourOf(foreground));
+            EXPECT_EQ(shown.backgroundIndex, xterm256ColourOf(background));
         } else {
             EXPECT_EQ(shown.foregroundIndex, ansiColourOf(foreground));
             EXPECT_EQ(shown.backgroundIndex, ansiColourOf(background));
@@ -114,8 +121,10 @@ class Screen {
     }
 
     PageBytes& page() { return page_; }
+    const PageBytes& page() const { return page_; }
     Presenter& presenter() { return presenter_; }
     VirtualTerminal& terminal() { return terminal_; }
+    const VirtualTerminal& terminal() const { return terminal_; }
 
   private:
     ColourMode mode_;
@@ -135,14 +144,24 @@ std::string shellLine(int row) {
     return "shell " + std::to_string(row);
 }
 
-class PresenterTest : public testing::TestWithParam<ColourMode> {};
+class PresenterTest : public testing::TestWithParam<TerminalCapabilities> {};
 
-INSTANTIATE_TEST_SUITE_P(BothColourModes, PresenterTest,
-                         testing::Values(ColourMode::Standard16, ColourMode::TrueColour),
-                         [](const testing::TestParamInfo<ColourMode>& modeInfo) {
-                             return modeInfo.param == ColourMode::TrueColour ? "TrueColour"
-                                                                             : "Standard16";
-                         });
+std::string capabilityName(const testing::TestParamInfo<TerminalCapabilities>& info) {
+    const ColourMode mode = info.param.colourMode;
+    const std::string colours = mode == ColourMode::TrueColour   ? "TrueColour"
+                                : mode == ColourMode::Indexed256 ? "Indexed256"
+                                                                 : "Standard16";
+    return colours + (info.param.eraseCharacters ? "EraseRepeat" : "Plain");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryColourModeWithAndWithoutRuns, PresenterTest,
+                         testing::Values(TerminalCapabilities{ColourMode::Standard16, false, false},
+                                         TerminalCapabilities{ColourMode::Indexed256, false, false},
+                                         TerminalCapabilities{ColourMode::TrueColour, false, false},
+                                         TerminalCapabilities{ColourMode::Standard16, true, true},
+                                         TerminalCapabilities{ColourMode::Indexed256, true, true},
+                                         TerminalCapabilities{ColourMode::TrueColour, true, true}),
+                         capabilityName);
 
 // ---- Glyphs and colours --------------------------------------------------------
 
@@ -189,10 +208,11 @@ TEST_P(PresenterTest, ShowsEveryForegroundOnEveryBackground) {
     }
 }
 
-TEST(PresenterColourTest, BrownIsExactInTrueColourAndAnsiYellowInSixteen) {
-    Screen trueColour(ColourMode::TrueColour);
-    Screen sixteen(ColourMode::Standard16);
-    for (Screen* screen : {&trueColour, &sixteen}) {
+TEST(PresenterColourTest, BrownIsExactInTrueColourNearestIn256AndAnsiYellowInSixteen) {
+    Screen trueColour({ColourMode::TrueColour});
+    Screen indexed({ColourMode::Indexed256});
+    Screen sixteen({ColourMode::Standard16});
+    for (Screen* screen : {&trueColour, &indexed, &sixteen}) {
         screen->put(1, 1, 'B', 0x06);  // brown on black
         screen->put(1, 2, 'G', 0x68);  // dark grey on brown
         screen->show();
@@ -200,6 +220,13 @@ TEST(PresenterColourTest, BrownIsExactInTrueColourAndAnsiYellowInSixteen) {
     EXPECT_EQ(trueColour.terminal().cell(1, 1).foreground, (Rgb{0xAA, 0x55, 0x00}));
     EXPECT_EQ(trueColour.terminal().cell(1, 2).background, (Rgb{0xAA, 0x55, 0x00}));
     EXPECT_EQ(trueColour.terminal().cell(1, 2).foreground, (Rgb{0x55, 0x55, 0x55}));
+    // Entry 130 of xterm's cube is #AF5F00, and 240 the grey #585858 (libvterm
+    // has cube levels of its own, so the entries are checked, not its RGB).
+    EXPECT_EQ(indexed.terminal().cell(1, 1).foregroundIndex, 130);
+    EXPECT_EQ(xterm256Rgb(130), (Rgb{0xAF, 0x5F, 0x00}));
+    EXPECT_EQ(xterm256Rgb(240), (Rgb{0x58, 0x58, 0x58}));
+    EXPECT_EQ(indexed.terminal().cell(1, 2).backgroundIndex, 130);
+    EXPECT_EQ(indexed.terminal().cell(1, 2).foregroundIndex, 240);
     EXPECT_EQ(sixteen.terminal().cell(1, 1).foregroundIndex, 3);
     EXPECT_EQ(sixteen.terminal().cell(1, 2).backgroundIndex, 3);
     EXPECT_EQ(sixteen.terminal().cell(1, 2).foregroundIndex, 8);
@@ -254,8 +281,23 @@ TEST(PresenterBlinkTest, NoBlinkWithoutTheBlinkBit) {
 
 // ---- Random edits ---------------------------------------------------------------
 
-TEST_P(PresenterTest, AfterEveryFrameTheTerminalShowsThePage) {
-    Screen screen(GetParam());
+// After a final frame blinking cells show their glyph in the terminal's own
+// blink.
+void expectShowsFinalPage(const Screen& screen) {
+    screen.expectShowsPage(true);
+    for (std::size_t index = 0; index < kCellCount; ++index) {
+        const int row = static_cast<int>(index / kPageColumns) + 1;
+        const int column = static_cast<int>(index % kPageColumns) + 1;
+        EXPECT_EQ(screen.terminal().cell(row, column).blink,
+                  blinks(cellAt(screen.page(), index).attribute))
+            << "row " << row << " column " << column;
+    }
+}
+
+// Random edits, frames and now and then a repaint request (after which the
+// shell had the terminal and left its pen in some state), starting from what
+// the shell left on the terminal.
+void showRandomEdits(Screen& screen, std::string_view shellPen) {
     std::mt19937 random(20240601);
     const auto between = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -265,11 +307,17 @@ TEST_P(PresenterTest, AfterEveryFrameTheTerminalShowsThePage) {
         return static_cast<Attribute>(
             between(0, 3) == 0 ? between(0, 255) : std::array{7, 8, 15, 0x87}[between(0, 3)]);
     };
+    // Runs of one glyph, blank ones among them, are what erase and repeat
+    // sequences are for.
+    const auto anyRunGlyph = [&] {
+        return static_cast<std::uint8_t>(std::array{32, 0, 0xDB, int{'x'}}[between(0, 3)]);
+    };
+    screen.feed(std::string(shellPen));
     screen.presenter().invalidate();
     for (int step = 0; step < 400; ++step) {
         const int edits = between(1, 6);
         for (int edit = 0; edit < edits; ++edit) {
-            const int kind = between(0, 9);
+            const int kind = between(0, 10);
             if (kind < 6) {
                 screen.put(between(1, 25), between(1, 80),
                            static_cast<std::uint8_t>(between(0, 255)), anyAttribute());
@@ -278,24 +326,50 @@ TEST_P(PresenterTest, AfterEveryFrameTheTerminalShowsThePage) {
                 const std::size_t count = std::min<std::size_t>(
                     static_cast<std::size_t>(between(1, 200)), kCellCount - first);
                 const Attribute attribute = anyAttribute();
+                const bool oneGlyph = between(0, 1) == 0;
+                const std::uint8_t runGlyph = anyRunGlyph();
                 for (std::size_t index = first; index < first + count; ++index) {
-                    screen.page()[index * 2] = static_cast<std::uint8_t>(between(32, 90));
+                    screen.page()[index * 2] =
+                        oneGlyph ? runGlyph : static_cast<std::uint8_t>(between(32, 90));
                     screen.page()[index * 2 + 1] = attribute;
                 }
                 screen.presenter().bytesChanged(first * 2, count * 2);
-            } else {
+            } else if (kind < 10) {
                 const int top = between(1, 24);
                 screen.scroll(top, between(top, 25), anyAttribute());
+            } else {
+                screen.feed(std::string(shellPen));
+                screen.presenter().invalidate();
             }
         }
-        const bool blinkVisible = between(0, 2) != 0;
-        screen.show(blinkVisible);
+        const int frameKind = between(0, 9);
+        const bool blinkVisible = frameKind % 3 != 0;
+        if (frameKind == 9) {
+            screen.showFinal();
+        } else {
+            screen.show(blinkVisible);
+        }
         SCOPED_TRACE(testing::Message() << "step " << step);
-        screen.expectShowsPage(blinkVisible);
+        if (frameKind == 9) {
+            expectShowsFinalPage(screen);
+        } else {
+            screen.expectShowsPage(blinkVisible);
+        }
         if (testing::Test::HasFailure()) {
             return;
         }
     }
+}
+
+TEST_P(PresenterTest, AfterEveryFrameTheTerminalShowsThePage) {
+    Screen screen(GetParam());
+    showRandomEdits(screen, "");
+}
+
+TEST_P(PresenterTest, NothingTheShellLeftInThePenShows) {
+    Screen screen(GetParam());
+    fillWithShellText(screen.terminal());
+    showRandomEdits(screen, "\x1b[1;4;7m");
 }
 
 // ---- Cells the program never wrote, and scrolling -------------------------------

@@ -1,0 +1,44 @@
+#include "platform/CapabilityDetection.h"
+
+#include <string_view>
+
+namespace morrowg1::console {
+
+namespace {
+
+constexpr int kIndexedColours = 256;
+
+bool announcesTrueColour(const char* colourTerm) {
+    if (colourTerm == nullptr) {
+        return false;
+    }
+    const std::string_view value = colourTerm;
+    return value == "truecolor" || value == "24bit";
+}
+
+bool takes256Colours(const TerminalDescription& description) {
+    if (description.terminfo && description.terminfo->colours) {
+        return *description.terminfo->colours >= kIndexedColours;
+    }
+    return description.terminalType != nullptr &&
+           std::string_view(description.terminalType).find("256color") != std::string_view::npos;
+}
+
+}  // namespace
+
+TerminalCapabilities capabilitiesOf(const TerminalDescription& description) {
+    TerminalCapabilities capabilities;
+    if (announcesTrueColour(description.colourTerm)) {
+        capabilities.colourMode = ColourMode::TrueColour;
+    } else if (takes256Colours(description)) {
+        capabilities.colourMode = ColourMode::Indexed256;
+    }
+    if (description.terminfo) {
+        capabilities.eraseCharacters =
+            description.terminfo->eraseCharacters && description.terminfo->backColourErase;
+        capabilities.repeatCharacter = description.terminfo->repeatCharacter;
+    }
+    return capabilities;
+}
+
+}  // namespace morrowg1::console

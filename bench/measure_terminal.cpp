@@ -129,6 +129,10 @@ void measureShimmer(const Setup& setup) {
                 static_cast<double>(frames) / elapsed);
     std::printf("  bytes received:              %zu (%.0f per s)\n", window.size(),
                 static_cast<double>(window.size()) / elapsed);
+    if (frames > 0) {
+        std::printf("  bytes per row-23 frame:      %.1f\n",
+                    static_cast<double>(window.size()) / static_cast<double>(frames));
+    }
     if (updates > 0) {
         std::printf("  bytes per update:            %.1f\n",
                     static_cast<double>(window.size()) / static_cast<double>(updates));

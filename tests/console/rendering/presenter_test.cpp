@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "console/page/Cp437.h"
 #include "console/page/Palette.h"
+#include "console/rendering/TerminalSequences.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/PageOnTerminal.h"
 #include "tests/support/VirtualTerminal.h"
 
 namespace morrowg1::console {
@@ -87,11 +93,7 @@ class Screen {
     // Every cell of the terminal shows the page cell, blinking ones in the
     // given phase.
     void expectShowsPage(bool blinkVisible) const {
-        for (int row = 1; row <= kPageRows; ++row) {
-            for (int column = 1; column <= kPageColumns; ++column) {
-                expectShows(row, column, blinkVisible);
-            }
-        }
+        EXPECT_EQ(firstDifferenceFromPage(terminal_, page_, mode_, blinkVisible), "");
     }
     void expectShows(int row, int column, bool blinkVisible = true) const {
         const ScreenCell cell = cellAt(page_, cellIndex(row, column));
@@ -108,15 +110,11 @@ class Screen {
     }
     void expectColours(const TerminalCell& shown, ColourIndex foreground,
                        ColourIndex background) const {
+        EXPECT_TRUE(showsColours(shown, foreground, background, mode_))
+            << "foreground " << int{foreground} << " background " << int{background};
         if (mode_ == ColourMode::TrueColour) {
-            EXPECT_EQ(shown.foreground, paletteRgb(foreground));
-            EXPECT_EQ(shown.background, paletteRgb(background));
-        } else if (mode_ == ColourMode::Indexed256) {
-            EXPECT_EQ(shown.foregroundIndex, xterm256ColourOf(foreground));
-            EXPECT_EQ(shown.backgroundIndex, xterm256ColourOf(background));
-        } else {
-            EXPECT_EQ(shown.foregroundIndex, ansiColourOf(foreground));
-            EXPECT_EQ(shown.backgroundIndex, ansiColourOf(background));
+            EXPECT_FALSE(shown.foregroundIndex.has_value());
+            EXPECT_FALSE(shown.backgroundIndex.has_value());
         }
     }
 
@@ -144,29 +142,38 @@ std::string shellLine(int row) {
     return "shell " + std::to_string(row);
 }
 
-class PresenterTest : public testing::TestWithParam<TerminalCapabilities> {};
+struct CapabilityCase {
+    const char* name;
+    TerminalCapabilities capabilities;
+};
 
-std::string capabilityName(const testing::TestParamInfo<TerminalCapabilities>& info) {
-    const ColourMode mode = info.param.colourMode;
-    const std::string colours = mode == ColourMode::TrueColour   ? "TrueColour"
-                                : mode == ColourMode::Indexed256 ? "Indexed256"
-                                                                 : "Standard16";
-    return colours + (info.param.eraseCharacters ? "EraseRepeat" : "Plain");
+constexpr CapabilityCase kCapabilityCases[] = {
+    {"Standard16", {ColourMode::Standard16, false, false}},
+    {"Indexed256", {ColourMode::Indexed256, false, false}},
+    {"TrueColour", {ColourMode::TrueColour, false, false}},
+    {"Standard16EraseRepeat", {ColourMode::Standard16, true, true}},
+    {"Indexed256EraseRepeat", {ColourMode::Indexed256, true, true}},
+    {"TrueColourEraseRepeat", {ColourMode::TrueColour, true, true}},
+    {"Standard16EraseOnly", {ColourMode::Standard16, true, false}},
+    {"TrueColourRepeatOnly", {ColourMode::TrueColour, false, true}},
+};
+
+void PrintTo(const CapabilityCase& capabilityCase, std::ostream* out) {
+    *out << capabilityCase.name;
 }
 
+class PresenterTest : public testing::TestWithParam<CapabilityCase> {
+  protected:
+    static TerminalCapabilities capabilities() { return GetParam().capabilities; }
+};
+
 INSTANTIATE_TEST_SUITE_P(EveryColourModeWithAndWithoutRuns, PresenterTest,
-                         testing::Values(TerminalCapabilities{ColourMode::Standard16, false, false},
-                                         TerminalCapabilities{ColourMode::Indexed256, false, false},
-                                         TerminalCapabilities{ColourMode::TrueColour, false, false},
-                                         TerminalCapabilities{ColourMode::Standard16, true, true},
-                                         TerminalCapabilities{ColourMode::Indexed256, true, true},
-                                         TerminalCapabilities{ColourMode::TrueColour, true, true}),
-                         capabilityName);
+                         testing::ValuesIn(kCapabilityCases), caseName);
 
 // ---- Glyphs and colours --------------------------------------------------------
 
 TEST_P(PresenterTest, ShowsAll256CodesAsTheirGlyphs) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     for (int code = 0; code < 256; ++code) {
         screen.put(1 + code / kPageColumns, 1 + code % kPageColumns,
                    static_cast<std::uint8_t>(code), 7);
@@ -193,7 +200,7 @@ TEST_P(PresenterTest, ShowsAll256CodesAsTheirGlyphs) {
 }
 
 TEST_P(PresenterTest, ShowsEveryForegroundOnEveryBackground) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     for (int background = 0; background < 8; ++background) {
         for (int foreground = 0; foreground < 16; ++foreground) {
             screen.put(1 + background, 1 + foreground, 'X',
@@ -235,7 +242,7 @@ TEST(PresenterColourTest, BrownIsExactInTrueColourNearestIn256AndAnsiYellowInSix
 // ---- Blink ------------------------------------------------------------------
 
 TEST_P(PresenterTest, BlinkingCellsHideTheirGlyphAndKeepTheirBackground) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     const Attribute yellowOnBlueBlinking = 0x80 | 0x10 | 14;
     screen.putText(5, 10, "BLINK", yellowOnBlueBlinking);
     screen.putText(5, 15, "still", 0x1F);
@@ -258,7 +265,7 @@ TEST_P(PresenterTest, BlinkingCellsHideTheirGlyphAndKeepTheirBackground) {
 }
 
 TEST_P(PresenterTest, FinalFrameLeavesTheTerminalsOwnBlink) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     screen.put(3, 3, 'B', 0x80 | 7);
     screen.put(3, 4, 'N', 7);
     screen.show(false);
@@ -362,22 +369,52 @@ void showRandomEdits(Screen& screen, std::string_view shellPen) {
 }
 
 TEST_P(PresenterTest, AfterEveryFrameTheTerminalShowsThePage) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     showRandomEdits(screen, "");
 }
 
-TEST_P(PresenterTest, NothingTheShellLeftInThePenShows) {
-    Screen screen(GetParam());
-    fillWithShellText(screen.terminal());
-    showRandomEdits(screen, "\x1b[1;4;7m");
+// What a shell may have left set when the program starts, and again when it
+// comes back after being stopped.
+struct LeftoverPen {
+    const char* name;
+    std::string_view sequence;
+};
+
+constexpr LeftoverPen kLeftoverPens[] = {
+    {"Bold", "\x1b[1m"},
+    {"Underline", "\x1b[4m"},
+    {"Reverse", "\x1b[7m"},
+    {"BoldUnderlineReverseInColour", "\x1b[1;4;7;33;45m"},
+    {"BlinkOnDirectColour", "\x1b[5;38;2;1;2;3;48;2;4;5;6m"},
+};
+
+void PrintTo(const LeftoverPen& pen, std::ostream* out) {
+    *out << pen.name;
 }
+
+class LeftoverPenTest
+    : public testing::TestWithParam<std::tuple<CapabilityCase, LeftoverPen>> {};
+
+TEST_P(LeftoverPenTest, NothingTheShellLeftInThePenShows) {
+    const auto& [capabilityCase, pen] = GetParam();
+    Screen screen(capabilityCase.capabilities);
+    fillWithShellText(screen.terminal());
+    showRandomEdits(screen, pen.sequence);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryModeAndPen, LeftoverPenTest,
+    testing::Combine(testing::ValuesIn(kCapabilityCases), testing::ValuesIn(kLeftoverPens)),
+    [](const testing::TestParamInfo<LeftoverPenTest::ParamType>& testCase) {
+        return std::string(std::get<0>(testCase.param).name) + std::get<1>(testCase.param).name;
+    });
 
 // ---- Cells the program never wrote, and scrolling -------------------------------
 
 TEST_P(PresenterTest, CellsNeverWrittenKeepWhatTheTerminalShowed) {
     // Attribute 0 is also what a cell nobody wrote holds on the page.
     for (const Attribute attribute : {Attribute{7}, Attribute{0}}) {
-        Screen screen(GetParam());
+        Screen screen(capabilities());
         fillWithShellText(screen.terminal());
         screen.put(4, 1, 'X', attribute);
         screen.put(4, 3, 'Y', attribute);
@@ -388,7 +425,7 @@ TEST_P(PresenterTest, CellsNeverWrittenKeepWhatTheTerminalShowed) {
 }
 
 TEST_P(PresenterTest, ScrollMovesTheShellTextAboveTheReport) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     fillWithShellText(screen.terminal());
     screen.putText(25, 1, "ERR", 7);
     screen.show();
@@ -412,7 +449,7 @@ TEST_P(PresenterTest, ScrollMovesTheShellTextAboveTheReport) {
 }
 
 TEST_P(PresenterTest, ScrollsBetweenFramesAreAllApplied) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     fillWithShellText(screen.terminal());
     screen.putText(24, 1, "one", 7);
     screen.scroll(1, 25, 7);
@@ -430,7 +467,7 @@ TEST_P(PresenterTest, ScrollsBetweenFramesAreAllApplied) {
 }
 
 TEST_P(PresenterTest, WritingTheBottomRightCellDoesNotScroll) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     fillWithShellText(screen.terminal());
     screen.put(25, 80, 'E', 7);
     screen.put(25, 1, 'S', 7);
@@ -443,7 +480,7 @@ TEST_P(PresenterTest, WritingTheBottomRightCellDoesNotScroll) {
 // ---- Cursor ------------------------------------------------------------------
 
 TEST_P(PresenterTest, CursorStaysWhereTheProgramFoundItUntilHidden) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     screen.putText(1, 1, "picture", 7);
     screen.show(true, CursorPlacement{7, 12});
     EXPECT_TRUE(screen.terminal().cursorVisible());
@@ -464,7 +501,7 @@ TEST_P(PresenterTest, CursorStaysWhereTheProgramFoundItUntilHidden) {
 }
 
 TEST_P(PresenterTest, FirstFrameHidesTheCursorAndTurnsAutowrapOff) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     screen.put(1, 1, 'a', 7);
     screen.show();
     EXPECT_FALSE(screen.terminal().cursorVisible());
@@ -474,7 +511,7 @@ TEST_P(PresenterTest, FirstFrameHidesTheCursorAndTurnsAutowrapOff) {
 }
 
 TEST_P(PresenterTest, HandBackShowsTheCursorAndWrapsAgain) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     screen.put(1, 1, 'a', 0x1F);
     screen.show();
     screen.feed(Presenter::handBack(CursorPlacement{20, 79}));
@@ -494,10 +531,77 @@ TEST(PresenterHandBackTest, IsSafeWhenNothingWasDrawn) {
     EXPECT_EQ(terminal.rowText(1), "");
 }
 
+// ---- Synchronized output ---------------------------------------------------
+
+// A frame large enough to reach the terminal in several reads goes inside
+// the marks, so that it never shows half drawn; a small one would only grow
+// by them.
+struct FrameSizeCase {
+    const char* name;
+    void (*change)(Screen&);
+    bool synchronized;
+};
+
+void loadPicture(Screen& screen) {
+    for (int row = 1; row <= kPageRows; ++row) {
+        screen.putText(row, 1, std::string(kPageColumns, static_cast<char>('A' + row % 26)),
+                       static_cast<Attribute>(0x10 + row % 7));
+    }
+}
+
+void shimmerStep(Screen& screen) {
+    const Attribute colours[] = {8, 7, 15, 7};
+    for (int column = 5; column < 9; ++column) {
+        screen.put(23, column, static_cast<std::uint8_t>('a' + column), colours[column - 5]);
+    }
+}
+
+void wipeFrame(Screen& screen) {
+    for (int column = 1; column <= 67; ++column) {
+        screen.put(10, column, kBlankCharacter, 7);
+    }
+}
+
+void repaint(Screen& screen) {
+    screen.presenter().invalidate();
+}
+
+constexpr FrameSizeCase kFrameSizeCases[] = {
+    {"PictureLoad", loadPicture, true},
+    {"Repaint", repaint, true},
+    {"ShimmerStep", shimmerStep, false},
+    {"WipeFrame", wipeFrame, false},
+};
+
+void PrintTo(const FrameSizeCase& frameSizeCase, std::ostream* out) {
+    *out << frameSizeCase.name;
+}
+
+class SynchronizedOutputTest : public testing::TestWithParam<FrameSizeCase> {};
+
+TEST_P(SynchronizedOutputTest, MarksOnlyAroundFramesThatCouldTear) {
+    Screen screen({ColourMode::TrueColour});
+    for (int row = 1; row <= kPageRows; ++row) {
+        screen.putText(row, 1, std::string(kPageColumns, 'x'), 0x07);
+    }
+    screen.show();
+    GetParam().change(screen);
+    const std::string bytes = screen.show();
+    ASSERT_FALSE(bytes.empty());
+    const bool begins = bytes.starts_with(sequence::kBeginSynchronizedUpdate);
+    const bool ends = bytes.ends_with(sequence::kEndSynchronizedUpdate);
+    EXPECT_EQ(begins, GetParam().synchronized);
+    EXPECT_EQ(ends, GetParam().synchronized);
+    screen.expectShowsPage(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameSizes, SynchronizedOutputTest, testing::ValuesIn(kFrameSizeCases),
+                         caseName);
+
 // ---- Only what changed ---------------------------------------------------------
 
 TEST_P(PresenterTest, NothingChangedMeansAnEmptyFrame) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     EXPECT_EQ(screen.show(true, CursorPlacement{1, 1}), "");
     screen.putText(10, 10, "same", 7);
     screen.show();
@@ -509,7 +613,7 @@ TEST_P(PresenterTest, NothingChangedMeansAnEmptyFrame) {
 }
 
 TEST_P(PresenterTest, OneChangedCellIsAllThatIsSent) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     for (int row = 1; row <= kPageRows; ++row) {
         screen.putText(row, 1, std::string(kPageColumns, static_cast<char>('A' + row)), 0x17);
     }
@@ -524,7 +628,7 @@ TEST_P(PresenterTest, OneChangedCellIsAllThatIsSent) {
 }
 
 TEST_P(PresenterTest, InvalidateRepaintsEveryCell) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     fillWithShellText(screen.terminal());
     screen.show();
     screen.presenter().invalidate();
@@ -534,7 +638,7 @@ TEST_P(PresenterTest, InvalidateRepaintsEveryCell) {
 }
 
 TEST_P(PresenterTest, AfterInvalidateTheCursorIsHiddenAgain) {
-    Screen screen(GetParam());
+    Screen screen(capabilities());
     screen.put(1, 1, 'a', 0x07);
     screen.show();
     ASSERT_FALSE(screen.terminal().cursorVisible());

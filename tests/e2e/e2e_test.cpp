@@ -23,6 +23,7 @@
 #include "tests/e2e/ScreenReading.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/IntroTexts.h"
+#include "tests/support/PageOnTerminal.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -61,6 +62,8 @@ struct SessionOptions {
     std::filesystem::path workingDirectory = kBuildDirectory;
     std::optional<std::filesystem::path> standardInputFile = std::nullopt;
     std::optional<std::filesystem::path> standardOutputFile = std::nullopt;
+    // What the shell left set in the terminal's pen before the start.
+    std::string_view shellPen = {};
 };
 
 // One run of the program on a terminal that shows a shell prompt first.
@@ -68,6 +71,7 @@ class Session {
   public:
     explicit Session(const SessionOptions& options = {}) : naming_(options.naming) {
         screen_.feed(kShellScreen);
+        screen_.feed(options.shellPen);
         PtyRunOptions runOptions;
         runOptions.binary = kBinary;
         runOptions.workingDirectory = options.workingDirectory;
@@ -266,6 +270,55 @@ INSTANTIATE_TEST_SUITE_P(ColourNamings, ShimmerTest,
                          ::testing::Values(ColourNaming::Standard16, ColourNaming::Indexed256,
                                            ColourNaming::TrueColour),
                          namingName);
+
+// ---------------------------------------------------------------------------
+// The picture in its own colours whatever the shell left in the pen.
+
+struct ShellPenCase {
+    const char* name;
+    ColourNaming naming;
+    console::ColourMode mode;
+    std::string_view pen;
+};
+
+void PrintTo(const ShellPenCase& penCase, std::ostream* out) {
+    *out << penCase.name;
+}
+
+class ShellPenTest : public PreconditionsTest,
+                     public ::testing::WithParamInterface<ShellPenCase> {};
+
+TEST_P(ShellPenTest, PictureShowsInItsColoursAndNothingElse) {
+    Session session({.naming = GetParam().naming, .shellPen = GetParam().pen});
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    const auto zor1 = loadPicture(picturePath(1));
+    EXPECT_EQ(firstRowNotShowing(session.terminal(), zor1, 1, 22), 0) << session.dump();
+    for (int row = 1; row <= kTerminalRows; ++row) {
+        for (int column = 1; column <= kTerminalColumns; ++column) {
+            const console::TerminalCell shown = session.terminal().cell(row, column);
+            const console::Attribute attribute = zor1[console::cellOffset(row, column) + 1];
+            SCOPED_TRACE(::testing::Message() << "row " << row << " column " << column);
+            if (row != kPromptRow) {
+                ASSERT_TRUE(console::showsColours(shown, console::foregroundOf(attribute),
+                                                  console::backgroundOf(attribute),
+                                                  GetParam().mode));
+            }
+            ASSERT_FALSE(shown.bold || shown.underline || shown.reverse);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pens, ShellPenTest,
+    ::testing::Values(ShellPenCase{"BoldIn16", ColourNaming::Standard16,
+                                   console::ColourMode::Standard16, "\x1b[1m"},
+                      ShellPenCase{"UnderlineIn256", ColourNaming::Indexed256,
+                                   console::ColourMode::Indexed256, "\x1b[4m"},
+                      ShellPenCase{"ReverseInTrueColour", ColourNaming::TrueColour,
+                                   console::ColourMode::TrueColour, "\x1b[7m"},
+                      ShellPenCase{"AllThreeOnColoursIn16", ColourNaming::Standard16,
+                                   console::ColourMode::Standard16, "\x1b[1;4;7;31;42m"}),
+    console::caseName);
 
 // ---------------------------------------------------------------------------
 // Keys as terminals send them: each ends the shimmer as one key.

@@ -392,8 +392,7 @@ void PrintTo(const LeftoverPen& pen, std::ostream* out) {
     *out << pen.name;
 }
 
-class LeftoverPenTest
-    : public testing::TestWithParam<std::tuple<CapabilityCase, LeftoverPen>> {};
+class LeftoverPenTest : public testing::TestWithParam<std::tuple<CapabilityCase, LeftoverPen>> {};
 
 TEST_P(LeftoverPenTest, NothingTheShellLeftInThePenShows) {
     const auto& [capabilityCase, pen] = GetParam();
@@ -402,12 +401,13 @@ TEST_P(LeftoverPenTest, NothingTheShellLeftInThePenShows) {
     showRandomEdits(screen, pen.sequence);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryModeAndPen, LeftoverPenTest,
-    testing::Combine(testing::ValuesIn(kCapabilityCases), testing::ValuesIn(kLeftoverPens)),
-    [](const testing::TestParamInfo<LeftoverPenTest::ParamType>& testCase) {
-        return std::string(std::get<0>(testCase.param).name) + std::get<1>(testCase.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryModeAndPen, LeftoverPenTest,
+                         testing::Combine(testing::ValuesIn(kCapabilityCases),
+                                          testing::ValuesIn(kLeftoverPens)),
+                         [](const testing::TestParamInfo<LeftoverPenTest::ParamType>& testCase) {
+                             return std::string(std::get<0>(testCase.param).name) +
+                                    std::get<1>(testCase.param).name;
+                         });
 
 // ---- Cells the program never wrote, and scrolling -------------------------------
 

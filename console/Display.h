@@ -1,12 +1,13 @@
 // Where the console shows its page: a terminal, or nowhere at all. Chosen
-// once when the console starts, so nothing after that asks which.
+// once when the console starts, so nothing after that asks which. Nothing
+// here is the terminal's, so a window can be one too.
 #pragma once
 
 #include <optional>
 
 #include "console/interfaces/Clock.h"
+#include "console/page/CursorPlacement.h"
 #include "console/page/PageListener.h"
-#include "console/rendering/Presenter.h"
 
 namespace morrowg1::console {
 

@@ -9,6 +9,7 @@
 #include "console/interfaces/ByteStreams.h"
 #include "console/keys/Keyboard.h"
 #include "console/page/TextScreen.h"
+#include "console/rendering/Presenter.h"
 #include "console/rendering/TerminalCapabilities.h"
 
 namespace morrowg1::console {

@@ -11,19 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "console/page/CursorPlacement.h"
 #include "console/page/PageLayout.h"
 #include "console/rendering/ShownCell.h"
 #include "console/rendering/TerminalCapabilities.h"
 #include "console/rendering/TerminalEncoder.h"
 
 namespace morrowg1::console {
-
-struct CursorPlacement {
-    int row = 1;     // 1-25
-    int column = 1;  // 1-80
-
-    friend bool operator==(const CursorPlacement&, const CursorPlacement&) = default;
-};
 
 class Presenter {
   public:

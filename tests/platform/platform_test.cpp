@@ -303,7 +303,14 @@ TEST(PlatformCapabilities, ChosenFromWhatTheTerminalSaysOfItself) {
     }
 }
 
+// Without a terminfo library the program builds and reads no entry.
+constexpr bool kBuiltWithTerminfo = MORROWG1_HAS_TERMINFO == 1;
+
 TEST(PlatformCapabilities, ReadFromTheTerminfoDatabase) {
+    if (!kBuiltWithTerminfo) {
+        EXPECT_FALSE(readTerminfoEntry("xterm-256color").has_value());
+        GTEST_SKIP() << "built without a terminfo library";
+    }
     const auto xterm = readTerminfoEntry("xterm-256color");
     ASSERT_TRUE(xterm.has_value());
     EXPECT_EQ(xterm->colours, 256);
@@ -324,7 +331,9 @@ TEST(PlatformCapabilities, ThePlatformPassesThemOn) {
     streams.colourTermValue = "truecolor";
     streams.terminalType = "xterm-256color";
     PosixPlatform platform(streams);
-    EXPECT_EQ(platform.capabilities(), (TerminalCapabilities{ColourMode::TrueColour, true, true}));
+    EXPECT_EQ(
+        platform.capabilities(),
+        (TerminalCapabilities{ColourMode::TrueColour, kBuiltWithTerminfo, kBuiltWithTerminfo}));
 }
 
 // ---- Reading and writing the terminal ----

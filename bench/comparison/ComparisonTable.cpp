@@ -33,10 +33,13 @@ std::string figure(const ContenderTally& tally, Stage stage) {
     if (tally.frames[index] == 0) {
         return "-";
     }
+    const double mean =
+        static_cast<double>(tally.bytes[index]) / static_cast<double>(tally.frames[index]);
+    if (mean >= 1000) {
+        return grouped(static_cast<std::size_t>(mean + 0.5));
+    }
     char text[32];
-    std::snprintf(
-        text, sizeof text, "%.1f",
-        static_cast<double>(tally.bytes[index]) / static_cast<double>(tally.frames[index]));
+    std::snprintf(text, sizeof text, "%.1f", mean);
     return text;
 }
 

@@ -21,7 +21,7 @@ constexpr std::string_view kEraseDisplay = "\x1b[2J";
 }  // namespace
 
 void showUntilKey(const ViewerSetup& setup, const console::PageBytes& page) {
-    Presenter presenter(setup.colourMode);
+    Presenter presenter(setup.capabilities);
     console::Pacing pacing(setup.clock);
     console::Keyboard keyboard(setup.keys, setup.clock);
     presenter.bytesChanged(0, console::kPageBytes);

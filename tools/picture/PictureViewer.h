@@ -5,7 +5,7 @@
 #include "console/interfaces/ByteStreams.h"
 #include "console/interfaces/Clock.h"
 #include "console/page/PageLayout.h"
-#include "console/rendering/ColourMode.h"
+#include "console/rendering/TerminalCapabilities.h"
 
 namespace morrowg1::picture {
 
@@ -14,7 +14,7 @@ struct ViewerSetup {
     // The keyboard: the display itself, or another terminal.
     console::ByteInput& keys;
     console::Clock& clock;
-    console::ColourMode colourMode = console::ColourMode::Standard16;
+    console::TerminalCapabilities capabilities;
 };
 
 // Returns once a key is pressed or the keys can no longer come; the screen is

@@ -23,7 +23,7 @@ int runShow(const ShowRequest& request, const FormatRegistry& formats, Messages&
         }
         console::Terminal* keyboard = platform.keyboard();
         showUntilKey({*display, keyboard != nullptr ? *keyboard : *display, platform.clock(),
-                      platform.colourMode()},
+                      platform.capabilities()},
                      fitted.page);
     }
     // Said once the terminal is the shell's again, where it can be read.

@@ -1,19 +1,19 @@
 // Measures the real program as a terminal receives it. Not a test: it prints
-// figures.
+// figures, as a Markdown table.
 //
 //   cmake --build BUILD --target measure_terminal morrowg1 morrowg1_pictures
 //   BUILD/bench/measure_terminal [--truecolour] [BINARY [PICTURE_DIR]]
 //
 // BINARY and PICTURE_DIR default to the program and the pictures of the build
-// this tool belongs to. It runs the program twice in an 80 x 25 pty whose
-// output feeds libvterm:
-//  1. 10 s of the first shimmer: CPU used by the program in that window
-//     (/proc utime + stime), synchronized updates (BSU/ESU pairs) and distinct
-//     row-23 frames per second, bytes per frame.
-//  2. The whole intro driven by keys: time from the key to the screen fully
-//     blank (the first full-screen wipe) and to the text box blank (the box
-//     wipe), as the terminal sees them; total bytes; CPU and peak memory
-//     (ru_maxrss) of the whole run.
+// this tool belongs to. It runs the program once in an 80 x 25 pty whose
+// output feeds libvterm, and drives the whole intro with keys:
+//  - 10 s of the first shimmer: distinct prompt frames a second, CPU, wake-ups;
+//  - each key to the next screen shown whole, every cell as it should be (the
+//    wipe's time is inside it), with the wake-ups a second on the way;
+//  - 10 s of waiting for a key on the still first story page: CPU, wake-ups;
+//  - the peak memory of the whole run.
+// A wake-up is one voluntary context switch of the program
+// (/proc/PID/status): every time a poll or a sleep blocked and returned.
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +29,7 @@
 #include "tests/e2e/EmulatedScreen.h"
 #include "tests/e2e/PtyRun.h"
 #include "tests/e2e/ScreenReading.h"
+#include "tests/e2e/WholeScreens.h"
 
 namespace morrowg1::e2e {
 namespace {
@@ -36,27 +37,21 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::seconds kShimmerWindow{10};
-constexpr std::string_view kBeginSynchronizedUpdate = "\x1b[?2026h";
+constexpr std::chrono::seconds kMeasuredStretch{10};
 
 struct Setup {
     PtyRunOptions run;
     ColourNaming naming = ColourNaming::Standard16;
 };
 
-std::size_t occurrences(std::string_view text, std::string_view pattern) {
-    std::size_t count = 0;
-    for (auto at = text.find(pattern); at != std::string_view::npos;
-         at = text.find(pattern, at + pattern.size())) {
-        ++count;
-    }
-    return count;
+std::string contentsOf(const std::string& path) {
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 // Seconds of CPU the process has used so far, user and system.
 double cpuSecondsOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string content = contentsOf("/proc/" + std::to_string(pid) + "/stat");
     // The fields after the command name, which is in parentheses.
     std::istringstream fields(content.substr(content.rfind(')') + 2));
     std::string field;
@@ -73,166 +68,157 @@ double cpuSecondsOf(pid_t pid) {
     return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double seconds(const rusage& usage) {
-    const auto toSeconds = [](const timeval& time) {
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-    };
-    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
-}
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-bool boxBlank(const VirtualTerminal& terminal) {
-    for (int row = kTextBox.top; row <= kTextBox.bottom; ++row) {
-        if (!cellsBlank(terminal, row, kTextBox.left, kTextBox.right)) {
-            return false;
+// Times the process blocked in a poll or a sleep and was woken again.
+long wakeUpsOf(pid_t pid) {
+    std::istringstream lines(contentsOf("/proc/" + std::to_string(pid) + "/status"));
+    const std::string_view key = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(key)) {
+            return std::stol(line.substr(key.size()));
         }
     }
-    return true;
+    return 0;
 }
 
-void measureShimmer(const Setup& setup) {
-    EmulatedScreen screen;
-    PtyRun run(screen, setup.run);
-    const auto& terminal = screen.terminal();
-    if (!run.waitUntil([&] { return promptHighlight(terminal, setup.naming).has_value(); })) {
-        std::cout << "shimmer: the prompt never appeared\n" << screenDump(terminal);
-        return;
+// What the program used from a start until now.
+class Stretch {
+  public:
+    explicit Stretch(pid_t pid)
+        : pid_(pid), start_(Clock::now()), cpu_(cpuSecondsOf(pid)), wakeUps_(wakeUpsOf(pid)) {}
+
+    double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+    double milliseconds() const { return seconds() * 1000.0; }
+    double cpuSeconds() const { return cpuSecondsOf(pid_) - cpu_; }
+    double wakeUpsPerSecond() const {
+        return static_cast<double>(wakeUpsOf(pid_) - wakeUps_) / seconds();
     }
-    const std::size_t bytesBefore = run.received().size();
-    const double cpuBefore = cpuSecondsOf(run.pid());
-    const auto start = Clock::now();
-    std::optional<int> lastHighlight;
-    std::size_t frames = 0;
-    run.waitUntil(
-        [&] {
-            const auto highlight = promptHighlight(terminal, setup.naming);
-            if (highlight && highlight != lastHighlight) {
-                ++frames;
-                lastHighlight = highlight;
-            }
-            return false;
-        },
-        kShimmerWindow);
-    const double elapsed = millisecondsSince(start) / 1000.0;
-    const double cpu = cpuSecondsOf(run.pid()) - cpuBefore;
-    const std::string_view window = std::string_view(run.received()).substr(bytesBefore);
-    const std::size_t updates = occurrences(window, kBeginSynchronizedUpdate);
-    std::printf("shimmer, %.1f s window\n", elapsed);
-    std::printf("  CPU used by the program:     %.3f s (%.1f %% of one core)\n", cpu,
-                100.0 * cpu / elapsed);
-    std::printf("  synchronized updates:        %.1f per s\n",
-                static_cast<double>(updates) / elapsed);
-    std::printf("  distinct row-23 frames:      %.1f per s\n",
-                static_cast<double>(frames) / elapsed);
-    std::printf("  bytes received:              %zu (%.0f per s)\n", window.size(),
-                static_cast<double>(window.size()) / elapsed);
-    if (frames > 0) {
-        std::printf("  bytes per row-23 frame:      %.1f\n",
-                    static_cast<double>(window.size()) / static_cast<double>(frames));
-    }
-    if (updates > 0) {
-        std::printf("  bytes per update:            %.1f\n",
-                    static_cast<double>(window.size()) / static_cast<double>(updates));
-    }
+
+  private:
+    pid_t pid_;
+    Clock::time_point start_;
+    double cpu_;
+    long wakeUps_;
+};
+
+void printRow(const std::string& figure, const std::string& value) {
+    std::printf("| %-44s | %14s |\n", figure.c_str(), value.c_str());
 }
+
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+class IntroRun {
+  public:
+    explicit IntroRun(const Setup& setup) : setup_(setup), run_(screen_, setup.run) {}
+
+    bool waitForShimmer() {
+        return run_.waitUntil([&] { return highlight().has_value(); });
+    }
+
+    void measureShimmer() {
+        const Stretch stretch(run_.pid());
+        const std::size_t bytesBefore = run_.received().size();
+        std::string lastPrompt = promptColours();
+        std::size_t frames = 0;
+        run_.waitUntil(
+            [&] {
+                std::string prompt = promptColours();
+                if (prompt != lastPrompt) {
+                    ++frames;
+                    lastPrompt = std::move(prompt);
+                }
+                return false;
+            },
+            kMeasuredStretch);
+        const double bytes = static_cast<double>(run_.received().size() - bytesBefore);
+        printRow("shimmer: frames a second (row 23 changes)",
+                 fixed(static_cast<double>(frames) / stretch.seconds(), 1));
+        printRow("shimmer: bytes a frame",
+                 fixed(frames > 0 ? bytes / static_cast<double>(frames) : 0.0, 1));
+        printRow("shimmer: CPU per 10 s", fixed(stretch.cpuSeconds(), 3) + " s");
+        printRow("shimmer: wake-ups a second", fixed(stretch.wakeUpsPerSecond(), 1));
+    }
+
+    // Sends a key and waits for the next screen shown whole: false if it
+    // never came.
+    bool keyToWholeScreen(const std::string& stage, const ScreenGlyphs& expected) {
+        const Stretch stretch(run_.pid());
+        run_.sendKeys(" ");
+        if (!run_.waitUntil([&] { return showsWholeScreen(terminal(), expected); })) {
+            std::cout << stage << " was never shown whole\n" << screenDump(terminal());
+            return false;
+        }
+        printRow("key to " + stage + " shown whole", fixed(stretch.milliseconds(), 0) + " ms");
+        printRow("  wake-ups a second on the way", fixed(stretch.wakeUpsPerSecond(), 1));
+        return true;
+    }
+
+    void measureStillWait() {
+        const Stretch stretch(run_.pid());
+        run_.pumpFor(kMeasuredStretch);
+        printRow("still page: CPU per 10 s of waiting", fixed(stretch.cpuSeconds(), 3) + " s");
+        printRow("still page: wake-ups a second", fixed(stretch.wakeUpsPerSecond(), 2));
+    }
+
+    void end() {
+        run_.sendKeys(" ");
+        const auto status = run_.waitForExit();
+        if (!status) {
+            std::cout << "the program did not end\n";
+            return;
+        }
+        printRow("whole run: bytes written to the terminal",
+                 std::to_string(run_.received().size()));
+        printRow("whole run: peak memory (ru_maxrss)",
+                 std::to_string(run_.usage().ru_maxrss) + " KiB");
+        printRow("end", describe(*status));
+    }
+
+    const VirtualTerminal& terminal() const { return screen_.terminal(); }
+    // The foreground colours of the prompt's glyphs, one character each: a
+    // new frame on the terminal changes them.
+    std::string promptColours() const {
+        std::string colours;
+        for (int column = 1; column <= static_cast<int>(kPromptText.size()); ++column) {
+            const auto colour = pcForeground(terminal().cell(kPromptRow, column), setup_.naming);
+            colours += colour ? static_cast<char>('a' + *colour) : '?';
+        }
+        return colours;
+    }
+    std::optional<int> highlight() const { return promptHighlight(terminal(), setup_.naming); }
+
+  private:
+    const Setup& setup_;
+    EmulatedScreen screen_;
+    PtyRun run_;
+};
 
 void measureWholeIntro(const Setup& setup) {
-    EmulatedScreen screen;
-    PtyRun run(screen, setup.run);
-    const auto& terminal = screen.terminal();
-    const auto shows = [&](int row, int column, std::string_view text) {
-        return textAt(terminal, row, column, static_cast<int>(text.size())) == text;
+    const auto picture = [&](int number) {
+        return loadPicture(setup.run.workingDirectory / ("zor" + std::to_string(number) + ".bin"));
     };
-    const auto fail = [&](const char* what) {
-        std::cout << "whole intro: " << what << " never came\n" << screenDump(terminal);
-    };
-    if (!run.waitUntil([&] { return promptHighlight(terminal, setup.naming).has_value(); })) {
-        return fail("the first prompt");
+    const auto secondPicture = picture(2);
+    IntroRun run(setup);
+    printRow("figure", "value");
+    std::printf("|%s|%s|\n", std::string(46, '-').c_str(), std::string(16, '-').c_str());
+    if (!run.waitForShimmer()) {
+        std::cout << "the first prompt never appeared\n" << screenDump(run.terminal());
+        return;
     }
-
-    auto before = glyphsOf(terminal);
-    run.sendKeys(" ");
-    auto keyTime = Clock::now();
-    std::optional<double> screenBlankAfter;
-    std::optional<double> lastScreenWipeFrame;
-    if (!run.waitUntil([&] {
-            if (!screenBlankAfter && screenBlank(terminal)) {
-                screenBlankAfter = millisecondsSince(keyTime);
-            }
-            if (partlyWipedInOrder(before, terminal, kWholeScreen)) {
-                lastScreenWipeFrame = millisecondsSince(keyTime);
-            }
-            return shows(12, 28, "   Welcome, welcome. I see") &&
-                   shows(23, 28, "lurks behind every shadow.");
-        })) {
-        return fail("story page 1");
+    run.measureShimmer();
+    if (!run.keyToWholeScreen("story page 1 (full wipe)", storyPageOneScreen(secondPicture))) {
+        return;
     }
-    const double page1After = millisecondsSince(keyTime);
-
-    before = glyphsOf(terminal);
-    run.sendKeys(" ");
-    keyTime = Clock::now();
-    std::optional<double> boxBlankAfter;
-    std::optional<double> lastBoxWipeFrame;
-    if (!run.waitUntil([&] {
-            if (!boxBlankAfter && boxBlank(terminal)) {
-                boxBlankAfter = millisecondsSince(keyTime);
-            }
-            if (partlyWipedInOrder(before, terminal, kTextBox)) {
-                lastBoxWipeFrame = millisecondsSince(keyTime);
-            }
-            return shows(12, 28, "None are safe here in this") && shows(21, 28, "Morrowgloom.");
-        })) {
-        return fail("story page 2");
+    run.measureStillWait();
+    if (!run.keyToWholeScreen("story page 2 (box wipe)", storyPageTwoScreen(secondPicture)) ||
+        !run.keyToWholeScreen("third picture (full wipe)", pictureScreen(picture(3))) ||
+        !run.keyToWholeScreen("credits (full wipe)", creditsScreen())) {
+        return;
     }
-    const double page2After = millisecondsSince(keyTime);
-
-    run.sendKeys(" ");
-    keyTime = Clock::now();
-    // zor3 is up once the story is gone from the screen and row 12 is no longer blank.
-    if (!run.waitUntil([&] {
-            return !shows(12, 28, "None are safe here in this") && !rowBlank(terminal, 12);
-        })) {
-        return fail("the third picture");
-    }
-    const double zor3After = millisecondsSince(keyTime);
-
-    run.sendKeys(" ");
-    keyTime = Clock::now();
-    if (!run.waitUntil([&] {
-            return shows(1, 1, "ANSi by Quelt") && shows(3, 1, "This has been a HeXu") &&
-                   promptHighlight(terminal, setup.naming);
-        })) {
-        return fail("the credits");
-    }
-    const double creditsAfter = millisecondsSince(keyTime);
-    run.sendKeys(" ");
-    const auto status = run.waitForExit();
-    if (!status) {
-        return fail("the end");
-    }
-    const auto showTime = [](const std::optional<double>& time) {
-        return time ? std::to_string(static_cast<long>(*time)) + " ms" : std::string("never seen");
-    };
-    std::printf("whole intro, driven by keys\n");
-    std::printf("  key to screen fully blank (first wipe): %s\n",
-                showTime(screenBlankAfter).c_str());
-    std::printf("  key to last half-wiped screen seen:     %s\n",
-                showTime(lastScreenWipeFrame).c_str());
-    std::printf("  key to story page 1 shown whole:        %.0f ms\n", page1After);
-    std::printf("  key to text box blank (box wipe):       %s\n", showTime(boxBlankAfter).c_str());
-    std::printf("  key to last half-wiped box seen:        %s\n",
-                showTime(lastBoxWipeFrame).c_str());
-    std::printf("  key to story page 2 shown whole:        %.0f ms\n", page2After);
-    std::printf("  key to third picture shown:             %.0f ms\n", zor3After);
-    std::printf("  key to credits and prompt shown:        %.0f ms\n", creditsAfter);
-    std::printf("  total bytes written to the terminal:    %zu\n", run.received().size());
-    std::printf("  CPU used by the whole run:              %.3f s\n", seconds(run.usage()));
-    std::printf("  peak memory (ru_maxrss):                %ld KiB\n", run.usage().ru_maxrss);
-    std::printf("  end:                                    %s\n", describe(*status).c_str());
+    run.end();
 }
 
 }  // namespace
@@ -256,10 +242,9 @@ int main(int argc, char** argv) {
             setup.run.workingDirectory = argument;
         }
     }
-    std::printf("%s in %s, %s colour\n", setup.run.binary.c_str(),
+    std::printf("%s in %s, an 80 x 25 pty, %s colour\n\n", setup.run.binary.c_str(),
                 setup.run.workingDirectory.c_str(),
                 setup.naming == ColourNaming::TrueColour ? "24-bit" : "16");
-    measureShimmer(setup);
     measureWholeIntro(setup);
     return 0;
 }

@@ -21,7 +21,8 @@ namespace {
 
 std::unique_ptr<KeySource> keySourceFor(const ConsoleSetup& setup) {
     if (setup.keysFromConsole) {
-        return std::make_unique<TerminalKeys>(setup.keyInput, setup.clock);
+        return std::make_unique<TerminalKeys>(setup.keyInput, setup.clock,
+                                              setup.display != nullptr);
     }
     return std::make_unique<RedirectedKeys>(setup.keyInput);
 }

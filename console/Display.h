@@ -16,8 +16,10 @@ class Display : public PageListener {
     // Brings what is shown up to date with the page.
     virtual void present() = 0;
 
-    // The next frame of the pacing grid: a poll that finds nothing may wait
-    // for it. None where nothing is shown, and so nothing is paced.
+    // Until when a poll that finds nothing may wait: the next frame when
+    // something shown has changed, the next blink phase when cells blink.
+    // None when nothing shown can change before a key comes (or a resize or
+    // a signal wakes the wait), and where nothing is shown at all.
     virtual std::optional<TimePoint> pollDeadline() = 0;
     virtual void pollEnded() = 0;
     // Sleeps until then, showing frames on the way.

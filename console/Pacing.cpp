@@ -16,17 +16,21 @@ constexpr Duration kFramePeriod = duration_cast<Duration>(microseconds(16667));
 // A full-screen wipe of 2000 cells is seen to sweep the screen in half a
 // second.
 constexpr Duration kCellTime = duration_cast<Duration>(microseconds(250));
-constexpr std::size_t kCellsPerFrame = kFramePeriod / kCellTime;
-// Below this much drawing ahead of time, sleeping costs more than it shows.
-constexpr Duration kPacingSlack = duration_cast<Duration>(milliseconds(2));
 // Half a blink cycle: 16 frames of the PC's 60 Hz display.
 constexpr Duration kBlinkHalfPeriod = duration_cast<Duration>(milliseconds(267));
+
+// One wake a frame; a last stretch shorter than half a frame is slept with
+// the frame before it rather than on its own.
+TimePoint nextWake(TimePoint now, TimePoint until) {
+    const TimePoint frameLater = now + kFramePeriod;
+    return until - frameLater < kFramePeriod / 2 ? until : frameLater;
+}
 
 }  // namespace
 
 Pacing::Pacing(Clock& clock) : clock_(clock), epoch_(clock.now()), nextTick_(epoch_) {}
 
-TimePoint Pacing::pollDeadline() {
+TimePoint Pacing::nextFrame() {
     // After a stall, slip the grid rather than rush frames to catch up.
     const TimePoint now = clock_.now();
     if (now - nextTick_ > kFramePeriod) {
@@ -39,21 +43,19 @@ void Pacing::pollEnded() {
     if (clock_.now() >= nextTick_) {
         nextTick_ += kFramePeriod;
     }
-    cellsSincePoll_ = 0;
+}
+
+TimePoint Pacing::nextBlinkChange() const {
+    const auto phasesPassed = (clock_.now() - epoch_) / kBlinkHalfPeriod;
+    return epoch_ + (phasesPassed + 1) * kBlinkHalfPeriod;
 }
 
 void Pacing::cellsPrinted(std::size_t count, const PresentFrame& presentFrame) {
-    cellsSincePoll_ += count;
-    TimePoint now = clock_.now();
+    const TimePoint now = clock_.now();
     drawingDoneAt_ = std::max(drawingDoneAt_, now) + kCellTime * static_cast<int>(count);
-    if (drawingDoneAt_ - now < kPacingSlack) {
-        return;
+    if (drawingDoneAt_ - now >= kFramePeriod) {
+        sleepPresenting(drawingDoneAt_, presentFrame);
     }
-    if (cellsSincePoll_ < kCellsPerFrame) {
-        clock_.sleepUntil(drawingDoneAt_);
-        return;
-    }
-    sleepPresenting(drawingDoneAt_, presentFrame);
 }
 
 void Pacing::catchUp(const PresentFrame& presentFrame) {
@@ -62,16 +64,9 @@ void Pacing::catchUp(const PresentFrame& presentFrame) {
 
 void Pacing::sleepPresenting(TimePoint until, const PresentFrame& presentFrame) {
     for (TimePoint now = clock_.now(); now < until; now = clock_.now()) {
-        if (now >= nextFrameAt_) {
-            presentFrame();
-            nextFrameAt_ = now + kFramePeriod;
-        }
-        clock_.sleepUntil(std::min(until, nextFrameAt_));
+        clock_.sleepUntil(nextWake(now, until));
+        presentFrame();
     }
-}
-
-void Pacing::framePresented() {
-    nextFrameAt_ = clock_.now() + kFramePeriod;
 }
 
 bool Pacing::blinkVisible() const {

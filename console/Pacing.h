@@ -1,6 +1,8 @@
 // The console's pace on a terminal, so the intro looks on a fast machine as
 // it did on the PC: polls and frames follow a 60 Hz grid, printed cells go at
-// 4000 a second, and blinking cells change phase twice a second or so.
+// 4000 a second, and blinking cells change phase twice a second or so. The
+// program wakes only when a frame is due: drawing runs a frame's worth of
+// cells ahead, then sleeps until the PC would have finished it.
 #pragma once
 
 #include <cstddef>
@@ -16,32 +18,29 @@ class Pacing {
 
     explicit Pacing(Clock& clock);
 
-    // The next frame of the grid: a poll that finds nothing waits for it.
-    TimePoint pollDeadline();
-    // A poll is over: its frame of the grid is used up, and the drawing that
-    // follows is counted anew.
+    // The next frame of the grid: a poll after drawing waits for it.
+    TimePoint nextFrame();
+    // A poll is over: its frame of the grid is used up.
     void pollEnded();
+    // When blinking cells next change phase.
+    TimePoint nextBlinkChange() const;
 
-    // Holds the drawing back to the PC's speed. Drawing longer than a frame
-    // shows its progress frame by frame; shorter drawing, such as one prompt
-    // frame, reaches the terminal whole at the next poll.
+    // Holds the drawing back to the PC's speed. Drawing less than a frame
+    // ahead goes on at once and reaches the terminal with the next frame;
+    // a frame's worth ahead, it sleeps until that frame is due and shows it.
     void cellsPrinted(std::size_t count, const PresentFrame& presentFrame);
     // Lets drawing that ran ahead of the PC's speed catch up.
     void catchUp(const PresentFrame& presentFrame);
-    // Sleeps until then, showing frames on the way.
+    // Sleeps until then, waking once a frame to show it.
     void sleepPresenting(TimePoint until, const PresentFrame& presentFrame);
 
-    // A frame went to the terminal; the next one is due a frame later.
-    void framePresented();
     bool blinkVisible() const;
 
   private:
     Clock& clock_;
     TimePoint epoch_;
     TimePoint nextTick_;
-    TimePoint nextFrameAt_{};
     TimePoint drawingDoneAt_{};
-    std::size_t cellsSincePoll_ = 0;
 };
 
 }  // namespace morrowg1::console

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "console/WindowSequences.h"
 #include "console/rendering/TerminalSequences.h"
 
 namespace morrowg1::console {
@@ -13,6 +14,11 @@ namespace {
 // answer in this time never will.
 constexpr Duration kCursorQueryTimeout =
     std::chrono::duration_cast<Duration>(std::chrono::milliseconds(200));
+
+// Drawing may pause for a poll or two and go on: the prompt's sweep dwells
+// at each end for two polls that draw nothing. A page still for longer than
+// this waits for a key.
+constexpr int kStillPollsOnTheGrid = 3;
 
 }  // namespace
 
@@ -32,16 +38,55 @@ TerminalDisplay::TerminalDisplay(Terminal& terminal, Clock& clock,
 
 void TerminalDisplay::present() {
     learnStartCursor();
-    if (terminal_.takeRepaintRequest()) {
-        presenter_.invalidate();
+    takeWindowChanges();
+    const std::optional<CursorPlacement> cursor = visibleCursor();
+    const std::string bytes = presenter_.frame(screen_.page(), pacing_.blinkVisible(), cursor);
+    cursorInLastFrame_ = cursor;
+    if (!window_.pageFits()) {
+        // The frame only keeps the presenter's idea of the page up to date;
+        // the repaint when the window grows shows it whole. The notice waits
+        // for the first frame, so nothing is drawn before the first picture.
+        if (!bytes.empty() || drewSomething_) {
+            if (const auto notice = window_.takeNotice()) {
+                terminal_.write(*notice);
+                drewSomething_ = true;
+            }
+        }
+        return;
     }
-    const std::string bytes =
-        presenter_.frame(screen_.page(), pacing_.blinkVisible(), visibleCursor());
     if (!bytes.empty()) {
-        terminal_.write(bytes);
+        terminal_.write(window_.takeClearing() + bytes);
         drewSomething_ = true;
     }
-    pacing_.framePresented();
+}
+
+// The repaint request comes after a continue and after a resize, so the
+// window is measured again then; at the start it is measured once.
+void TerminalDisplay::takeWindowChanges() {
+    if (!windowKnown_) {
+        windowKnown_ = true;
+        window_.start(terminal_.windowSize());
+    }
+    if (terminal_.takeRepaintRequest()) {
+        presenter_.invalidate();
+        window_.resized(terminal_.windowSize());
+    }
+}
+
+// Nothing else changes what the terminal shows between polls: the program
+// draws only in between, and a resize or a continue wakes the wait itself.
+std::optional<TimePoint> TerminalDisplay::pollDeadline() {
+    if (presenter_.hasWork() || !cursorInLastFrame_ || *cursorInLastFrame_ != visibleCursor()) {
+        stillPolls_ = 0;
+        return pacing_.nextFrame();
+    }
+    if (++stillPolls_ <= kStillPollsOnTheGrid) {
+        return pacing_.nextFrame();
+    }
+    if (window_.pageFits() && Presenter::anyCellBlinks(screen_.page())) {
+        return pacing_.nextBlinkChange();
+    }
+    return std::nullopt;
 }
 
 void TerminalDisplay::pauseUntil(TimePoint until) {
@@ -76,9 +121,18 @@ void TerminalDisplay::handBack() {
     if (!screen_.inUse() && !drewSomething_) {
         return;
     }
+    takeWindowChanges();
+    if (!window_.pageFits()) {
+        // No clipped page is left behind either: the notice goes, and the
+        // shell starts on a blank window.
+        terminal_.write(std::string(sequence::kResetAttributes) +
+                        std::string(sequence::kEraseDisplay) + Presenter::handBack({1, 1}));
+        return;
+    }
     const CursorPlacement cursor =
         reportCursor_.value_or(screen_.inUse() ? pageCursor() : *visibleCursor());
-    terminal_.write(presenter_.finalFrame(screen_.page()) + Presenter::handBack(cursor));
+    terminal_.write(window_.takeClearing() + presenter_.finalFrame(screen_.page()) +
+                    Presenter::handBack(cursor));
 }
 
 // A picture replaces whatever the drawing before it left, which showed on

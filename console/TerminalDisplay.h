@@ -1,11 +1,16 @@
 // The page shown on the user's terminal: the presenter's frames at the
-// pacing's speed, the cursor the terminal started with, and the hand-back.
+// pacing's speed, in the window's top-left corner or, in a window too
+// small, a notice instead; the cursor the terminal started with, and the
+// hand-back. A poll waits for the next frame only while something shown
+// changes: the page or the cursor; on a page that stays still it waits for
+// the next blink phase, or for a key.
 #pragma once
 
 #include <optional>
 
 #include "console/Display.h"
 #include "console/Pacing.h"
+#include "console/WindowFit.h"
 #include "console/interfaces/ByteStreams.h"
 #include "console/keys/Keyboard.h"
 #include "console/page/TextScreen.h"
@@ -24,7 +29,7 @@ class TerminalDisplay final : public Display {
                     TextScreen& screen, Keyboard* keyboard);
 
     void present() override;
-    std::optional<TimePoint> pollDeadline() override { return pacing_.pollDeadline(); }
+    std::optional<TimePoint> pollDeadline() override;
     void pollEnded() override { pacing_.pollEnded(); }
     void pauseUntil(TimePoint until) override;
     void learnStartCursor() override;
@@ -39,6 +44,7 @@ class TerminalDisplay final : public Display {
     void charactersPrinted(std::size_t count) override;
 
   private:
+    void takeWindowChanges();
     std::optional<CursorPlacement> visibleCursor() const;
     CursorPlacement pageCursor() const;
 
@@ -47,9 +53,15 @@ class TerminalDisplay final : public Display {
     TextScreen& screen_;
     Presenter presenter_;
     Pacing pacing_;
+    WindowFit window_;
     Keyboard* keyboard_;
     std::optional<Keyboard> replies_;
     std::optional<CursorPlacement> reportCursor_;
+    // The cursor the last frame was asked to show; unset before the first.
+    std::optional<std::optional<CursorPlacement>> cursorInLastFrame_;
+    // Polls in a row that found nothing shown changed since the frame before.
+    int stillPolls_ = 0;
+    bool windowKnown_ = false;
     bool startCursorKnown_ = false;
     bool drewSomething_ = false;
 };

@@ -9,7 +9,10 @@ namespace morrowg1::console {
 
 class TerminalKeys final : public KeySource {
   public:
-    TerminalKeys(ByteInput& input, Clock& clock) : clock_(clock), keyboard_(input, clock) {}
+    // With something shown, a poll that finds nothing waits as long as the
+    // display allows; with nothing shown it only takes what is there.
+    TerminalKeys(ByteInput& input, Clock& clock, bool somethingShown)
+        : clock_(clock), keyboard_(input, clock), somethingShown_(somethingShown) {}
 
     std::optional<KeyString> pollKey(Display& display) override;
     Keyboard* keyboard() override { return &keyboard_; }
@@ -17,6 +20,7 @@ class TerminalKeys final : public KeySource {
   private:
     Clock& clock_;
     Keyboard keyboard_;
+    bool somethingShown_;
 };
 
 }  // namespace morrowg1::console

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+
+#include "platform/WakePipe.h"
 
 namespace morrowg1::console {
 
@@ -24,28 +27,36 @@ timespec timeoutUntil(TimePoint deadline) {
     return timespec{static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
 
-int pollReadable(pollfd& watched, std::optional<TimePoint> deadline) {
+// The descriptor first, the wake pipe second; poll skips a -1 in either.
+using WatchedPair = std::array<pollfd, 2>;
+
+int pollReadable(WatchedPair& watched, std::optional<TimePoint> deadline) {
     if (!deadline) {
-        return ::ppoll(&watched, 1, nullptr, nullptr);
+        return ::ppoll(watched.data(), watched.size(), nullptr, nullptr);
     }
     const timespec timeout = timeoutUntil(*deadline);
-    return ::ppoll(&watched, 1, &timeout, nullptr);
+    return ::ppoll(watched.data(), watched.size(), &timeout, nullptr);
 }
 
 bool deadlinePassed(std::optional<TimePoint> deadline) {
     return deadline && std::chrono::steady_clock::now() >= *deadline;
 }
 
-enum class Readiness { Ready, TimedOut, Broken };
+enum class Readiness { Ready, TimedOut, Woken, Broken };
 
-Readiness waitUntilReadable(int descriptor, std::optional<TimePoint> deadline) {
+Readiness waitUntilReadable(int descriptor, std::optional<TimePoint> deadline, int wakeDescriptor) {
     for (;;) {
-        pollfd watched{descriptor, POLLIN, 0};
+        WatchedPair watched{pollfd{descriptor, POLLIN, 0}, pollfd{wakeDescriptor, POLLIN, 0}};
         const int result = pollReadable(watched, deadline);
         if (result > 0) {
-            // POLLHUP and POLLERR are left to read(), which tells end of file
-            // from a last byte still waiting.
-            return (watched.revents & POLLNVAL) != 0 ? Readiness::Broken : Readiness::Ready;
+            // Bytes first: a wake left in the pipe ends the next wait at once.
+            if (watched[0].revents != 0) {
+                // POLLHUP and POLLERR are left to read(), which tells end of
+                // file from a last byte still waiting.
+                return (watched[0].revents & POLLNVAL) != 0 ? Readiness::Broken : Readiness::Ready;
+            }
+            emptyWakePipe(wakeDescriptor);
+            return Readiness::Woken;
         }
         if (result == 0 || errno == EINTR) {
             if (deadlinePassed(deadline)) {
@@ -70,11 +81,13 @@ bool farEndVanished(int error) {
 }  // namespace
 
 ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buffer,
-                            std::optional<TimePoint> deadline) {
+                            std::optional<TimePoint> deadline, int wakeDescriptor) {
     for (;;) {
-        switch (waitUntilReadable(descriptor, deadline)) {
+        switch (waitUntilReadable(descriptor, deadline, wakeDescriptor)) {
             case Readiness::TimedOut:
                 return {ReadOutcome::TimedOut, 0};
+            case Readiness::Woken:
+                return {ReadOutcome::Woken, 0};
             case Readiness::Broken:
                 return {ReadOutcome::Ended, 0};
             case Readiness::Ready:

@@ -15,9 +15,12 @@ namespace morrowg1::console {
 
 // Waits until the descriptor is readable or the deadline passes, then reads
 // what is there. End of file and read errors (EIO once a terminal vanished)
-// both give Ended: the stream will not give more.
+// both give Ended: the stream will not give more. A byte in the wake pipe
+// (its read end, or -1 for none) ends the wait early as Woken, the pipe
+// emptied. A descriptor of -1 is never readable: only the deadline or a
+// wake ends the wait.
 ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buffer,
-                            std::optional<TimePoint> deadline);
+                            std::optional<TimePoint> deadline, int wakeDescriptor = -1);
 
 enum class WriteOutcome {
     Complete,

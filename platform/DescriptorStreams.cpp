@@ -1,6 +1,6 @@
 #include "platform/DescriptorStreams.h"
 
-#include <thread>
+#include <sys/ioctl.h>
 
 #include "platform/DescriptorIo.h"
 
@@ -8,7 +8,7 @@ namespace morrowg1::console {
 
 ReadResult DescriptorInput::read(std::span<std::uint8_t> buffer,
                                  std::optional<TimePoint> deadline) {
-    return readWithDeadline(descriptor_, buffer, deadline);
+    return readWithDeadline(descriptor_, buffer, deadline, wakeDescriptor_);
 }
 
 void DescriptorOutput::write(std::string_view bytes) {
@@ -18,16 +18,13 @@ void DescriptorOutput::write(std::string_view bytes) {
 }
 
 ReadResult PosixTerminal::read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) {
-    if (inputDescriptor_ < 0) {
-        // Nothing can ever arrive; a caller waiting for an answer gets its
-        // time-out, one waiting without a deadline learns it would wait forever.
-        if (!deadline) {
-            return {ReadOutcome::Ended, 0};
-        }
-        std::this_thread::sleep_until(*deadline);
-        return {ReadOutcome::TimedOut, 0};
+    if (inputDescriptor_ < 0 && !deadline) {
+        // Nothing can ever arrive: a caller waiting without a deadline
+        // learns it would wait forever. One waiting for an answer gets its
+        // time-out, or a wake.
+        return {ReadOutcome::Ended, 0};
     }
-    const ReadResult result = readWithDeadline(inputDescriptor_, buffer, deadline);
+    const ReadResult result = readWithDeadline(inputDescriptor_, buffer, deadline, wakeDescriptor_);
     if (result.outcome == ReadOutcome::Ended) {
         // A terminal does not run out like a file: it has hung up.
         traces_.vanished.store(true);
@@ -45,6 +42,18 @@ void PosixTerminal::write(std::string_view bytes) {
     if (writeAll(outputDescriptor_, bytes) == WriteOutcome::Vanished) {
         traces_.vanished.store(true);
     }
+}
+
+std::optional<WindowSize> PosixTerminal::windowSize() const {
+    winsize size{};
+    for (const int descriptor : {outputDescriptor_, inputDescriptor_}) {
+        // A pty nobody has sized yet says 0 x 0: that says nothing.
+        if (descriptor >= 0 && ::ioctl(descriptor, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+            size.ws_col > 0) {
+            return WindowSize{size.ws_row, size.ws_col};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace morrowg1::console

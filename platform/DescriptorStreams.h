@@ -8,15 +8,18 @@
 
 namespace morrowg1::console {
 
-// A file returns its bytes at once, a pipe waits for them.
+// A file returns its bytes at once, a pipe waits for them. A wait also ends
+// when the wake pipe (its read end, -1 for none) holds a byte.
 class DescriptorInput final : public ByteInput {
   public:
-    explicit DescriptorInput(int descriptor) : descriptor_(descriptor) {}
+    explicit DescriptorInput(int descriptor, int wakeDescriptor = -1)
+        : descriptor_(descriptor), wakeDescriptor_(wakeDescriptor) {}
     ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override;
     int descriptor() const { return descriptor_; }
 
   private:
     int descriptor_;
+    int wakeDescriptor_;
 };
 
 // Once the far end has gone (a closed pipe, a vanished terminal), later writes
@@ -44,15 +47,18 @@ struct TerminalTraces {
 // The terminal, read from one descriptor and written to another (often the
 // same device twice: standard input and standard output). A descriptor of -1
 // means that direction is missing: reads only wait out their deadline, writes
-// are dropped.
+// are dropped. Reads also end when the wake pipe holds a byte.
 class PosixTerminal final : public Terminal {
   public:
-    PosixTerminal(int inputDescriptor, int outputDescriptor)
-        : inputDescriptor_(inputDescriptor), outputDescriptor_(outputDescriptor) {}
+    PosixTerminal(int inputDescriptor, int outputDescriptor, int wakeDescriptor = -1)
+        : inputDescriptor_(inputDescriptor),
+          outputDescriptor_(outputDescriptor),
+          wakeDescriptor_(wakeDescriptor) {}
 
     ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override;
     void write(std::string_view bytes) override;
     bool takeRepaintRequest() override { return traces_.repaintRequested.exchange(false); }
+    std::optional<WindowSize> windowSize() const override;
 
     int inputDescriptor() const { return inputDescriptor_; }
     int outputDescriptor() const { return outputDescriptor_; }
@@ -62,6 +68,7 @@ class PosixTerminal final : public Terminal {
   private:
     int inputDescriptor_;
     int outputDescriptor_;
+    int wakeDescriptor_;
     TerminalTraces traces_;
 };
 

@@ -46,17 +46,17 @@ PosixPlatform::PosixPlatform(const PlatformStreams& streams)
           streams.colourTermValue, streams.terminalType, readTerminfoEntry(streams.terminalType)})),
       inputIsTerminal_(isTerminal(streams.standardInput)),
       outputIsTerminal_(isTerminal(streams.standardOutput)),
-      standardInput_(streams.standardInput),
+      standardInput_(streams.standardInput, wakePipe_.readEnd()),
       standardOutput_(streams.standardOutput) {
     const int displayOutput = outputIsTerminal_
                                   ? streams.standardOutput
                                   : openControllingTerminal(streams.controllingTerminalPath);
     if (displayOutput >= 0) {
         display_.emplace(displayInputFor(displayOutput, streams.controllingTerminalPath),
-                         displayOutput);
+                         displayOutput, wakePipe_.readEnd());
     }
     if (inputIsTerminal_ && !(display_ && display_->inputDescriptor() == streams.standardInput)) {
-        keyboard_.emplace(streams.standardInput, -1);
+        keyboard_.emplace(streams.standardInput, -1, wakePipe_.readEnd());
     }
     enterRawMode(inputIsTerminal_ ? streams.standardInput : -1);
 }
@@ -113,6 +113,7 @@ int PosixPlatform::displayInputFor(int displayOutput, const char* controllingTer
 
 void PosixPlatform::enterRawMode(int keyboardDescriptor) {
     EmergencyRestore prepared;
+    prepared.wakeDescriptor = wakePipe_.writeEnd();
     auto saveModes = [&](int descriptor) {
         modes_[prepared.modeCount].emplace(descriptor);
         prepared.modeDescriptors[prepared.modeCount] = descriptor;

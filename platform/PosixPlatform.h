@@ -17,6 +17,7 @@
 #include "platform/SignalGuard.h"
 #include "platform/SteadyClock.h"
 #include "platform/TerminalModes.h"
+#include "platform/WakePipe.h"
 
 namespace morrowg1::console {
 
@@ -60,6 +61,8 @@ class PosixPlatform {
     void enterRawMode(int keyboardDescriptor);
 
     SteadyClock clock_;
+    // Made before the streams that watch it and the guard that writes to it.
+    WakePipe wakePipe_;
     TerminalCapabilities capabilities_;
     bool inputIsTerminal_;
     bool outputIsTerminal_;

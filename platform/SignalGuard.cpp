@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "console/rendering/TerminalSequences.h"
+#include "platform/WakePipe.h"
 
 namespace morrowg1::console {
 
@@ -108,10 +109,13 @@ void handBack(const EmergencyRestore& restore, int signalNumber) {
     }
 }
 
+// The flag first, then the wake: a wait that empties the pipe finds the
+// flag already raised.
 void requestRepaint(const EmergencyRestore& restore) {
     if (restore.displayTraces != nullptr) {
         restore.displayTraces->repaintRequested.store(true);
     }
+    wakeFromSignal(restore.wakeDescriptor);
 }
 
 void setSignalMask(int how, int signalNumber) {

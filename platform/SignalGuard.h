@@ -25,6 +25,9 @@ struct EmergencyRestore {
     // its repaint request is raised after a continue or a resize.
     int displayDescriptor = -1;
     TerminalTraces* displayTraces = nullptr;
+    // The write end of the pipe that wakes the program's wait, so that the
+    // repaint is done at once even when nothing else would end the wait.
+    int wakeDescriptor = -1;
     // The settings as found and the raw ones taken again after a continue,
     // per terminal device that was put in raw mode.
     std::array<int, kMaximumTerminals> modeDescriptors{-1, -1};

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/interfaces/Clock.h"
+#include "console/interfaces/WindowSize.h"
 
 namespace morrowg1::console {
 
@@ -16,6 +17,9 @@ enum class ReadOutcome {
     Bytes,     // count bytes were stored
     TimedOut,  // nothing arrived before the deadline
     Ended,     // the stream is exhausted, or reading failed
+    // Nothing was read: something outside the stream asks for a look before
+    // the deadline (the window changed size, the program was continued).
+    Woken,
 };
 
 struct ReadResult {
@@ -28,7 +32,8 @@ class ByteInput {
     virtual ~ByteInput() = default;
     // Waits until at least one byte can be read or the deadline passes (no
     // deadline: wait as long as it takes; a past deadline: do not wait), then
-    // reads what is there, up to the buffer's size.
+    // reads what is there, up to the buffer's size. A wait may also end
+    // early, Woken, when something outside the stream needs a look.
     virtual ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) = 0;
 };
 
@@ -47,6 +52,9 @@ class Terminal : public ByteInput, public ByteOutput {
     // program was stopped and continued, or the window changed size), so the
     // next frame repaints every cell.
     virtual bool takeRepaintRequest() { return false; }
+    // The window's size as the terminal reports it now; none when it does
+    // not say.
+    virtual std::optional<WindowSize> windowSize() const { return std::nullopt; }
 };
 
 }  // namespace morrowg1::console

@@ -9,6 +9,7 @@
 
 #include "console/errors/ProgramExit.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/TerminalConsole.h"
 
 namespace morrowg1::console {
 namespace {
@@ -34,22 +35,6 @@ struct HeadlessConsole {
 
     FakeClock clock;
     ScriptedInput keys;
-    StringOutput output;
-    Console console;
-};
-
-// A console on an emulated 80 x 25 terminal, keys typed on it.
-struct TerminalConsole {
-    explicit TerminalConsole(std::string_view before = "")
-        : terminal(clock), console(setupFor(before)) {}
-
-    ConsoleSetup setupFor(std::string_view before) {
-        terminal.screen.feed(before);
-        return ConsoleSetup{clock, &terminal, terminal, true, output, true, ColourMode::Standard16};
-    }
-
-    FakeClock clock;
-    EmulatedTerminal terminal;
     StringOutput output;
     Console console;
 };
@@ -208,6 +193,7 @@ TEST(PresentingTest, StartOnRowTwentyFiveScrollsOnFirstUse) {
     EXPECT_EQ(screen.startRow(), 25);
 }
 
+// The wipe's last frame is slept by whatever follows it, here the picture.
 TEST(PacingTest, AFullScreenWipeTakesAboutHalfASecondOnATerminal) {
     TerminalConsole run;
     TextScreen& screen = run.console.screen();
@@ -218,6 +204,7 @@ TEST(PacingTest, AFullScreenWipeTakesAboutHalfASecondOnATerminal) {
             screen.printText(" ");
         }
     }
+    screen.writePageBytes(0, std::vector<std::uint8_t>(kPageBytes, 'p'));
     const auto elapsed = run.clock.now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(495));
     EXPECT_LE(elapsed, std::chrono::milliseconds(505));
@@ -280,11 +267,14 @@ TEST(PacingTest, NothingIsPacedWithoutATerminal) {
     EXPECT_EQ(headless.clock.now(), start);
 }
 
-TEST(PacingTest, EmptyPollsFollowASixtyHertzGrid) {
+TEST(PacingTest, PollsBetweenDrawingFollowASixtyHertzGrid) {
     TerminalConsole run;
+    TextScreen& screen = run.console.screen();
     run.console.pollKey();
     const TimePoint start = run.clock.now();
     for (int i = 0; i < 60; ++i) {
+        screen.placeCursor(1, 1);
+        screen.printText(i % 2 == 0 ? "x" : "y");
         run.console.pollKey();
     }
     const auto elapsed = run.clock.now() - start;

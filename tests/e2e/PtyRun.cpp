@@ -20,7 +20,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPollStep{5};
 constexpr std::size_t kReadChunk = 16384;
 constexpr int kExecFailedStatus = 127;
-// ESU, the end of a synchronized update (DEC private mode 2026 reset).
+// BSU and ESU, the start and the end of a synchronized update (DEC private
+// mode 2026 set and reset).
+constexpr std::string_view kBeginSynchronizedUpdate = "\x1b[?2026h";
 constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
 
 [[noreturn]] void failWithErrno(const char* what) {
@@ -66,6 +68,9 @@ PtyRun::PtyRun(TerminalEndpoint& terminal, const PtyRunOptions& options)
     // Reads of the master never block the pump; the program's side of the
     // terminal stays as a real terminal leaves it.
     fcntl(pty_.master.get(), F_SETFL, fcntl(pty_.master.get(), F_GETFL) | O_NONBLOCK);
+    if (options.rows != kTerminalRows || options.columns != kTerminalColumns) {
+        resize(options.rows, options.columns);
+    }
     startChild(options);
 }
 
@@ -151,6 +156,15 @@ void PtyRun::sendSignal(int signalNumber) {
     }
 }
 
+void PtyRun::resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (ioctl(pty_.master.get(), TIOCSWINSZ, &size) != 0) {
+        failWithErrno("TIOCSWINSZ");
+    }
+}
+
 void PtyRun::writeToMaster(std::string_view bytes) {
     // Answers to a program that has ended would go nowhere.
     if (!bytes.empty() && !status_) {
@@ -181,11 +195,26 @@ bool PtyRun::readAvailable(std::chrono::milliseconds timeout) {
     return count < 0 && (errno == EAGAIN || errno == EINTR);
 }
 
-void PtyRun::feedOnePiece() {
-    // One synchronized update at a time, so that a waiting condition sees
-    // every frame the terminal would show, however the reads were cut.
-    std::size_t end = pending_.find(kEndSynchronizedUpdate, pendingStart_);
-    end = end == std::string::npos ? pending_.size() : end + kEndSynchronizedUpdate.size();
+// One synchronized update at a time, as a terminal that keeps them whole
+// shows them: a waiting condition sees every frame, and never half of one,
+// however the reads were cut. Bytes outside an update are shown at once.
+std::optional<std::size_t> PtyRun::nextPieceEnd() const {
+    if (pendingStart_ == pending_.size()) {
+        return std::nullopt;
+    }
+    const std::size_t end = pending_.find(kEndSynchronizedUpdate, pendingStart_);
+    if (end != std::string::npos) {
+        return end + kEndSynchronizedUpdate.size();
+    }
+    const std::size_t begin = pending_.find(kBeginSynchronizedUpdate, pendingStart_);
+    if (begin == std::string::npos) {
+        return pending_.size();
+    }
+    // An update not yet complete waits for the rest of its bytes.
+    return begin == pendingStart_ ? std::nullopt : std::optional<std::size_t>(begin);
+}
+
+void PtyRun::feedUpTo(std::size_t end) {
     const std::string_view piece(pending_.data() + pendingStart_, end - pendingStart_);
     received_.append(piece);
     terminal_.feed(piece);
@@ -198,15 +227,23 @@ void PtyRun::feedOnePiece() {
 }
 
 bool PtyRun::pumpOnce(std::chrono::milliseconds timeout) {
-    if (pending_.empty()) {
+    std::optional<std::size_t> end = nextPieceEnd();
+    if (!end) {
         if (drained_ || !readAvailable(timeout)) {
+            // The program is gone: an update it left unfinished is shown as
+            // far as it went.
+            if (pendingStart_ < pending_.size()) {
+                feedUpTo(pending_.size());
+                return true;
+            }
             return false;
         }
-        if (pending_.empty()) {
+        end = nextPieceEnd();
+        if (!end) {
             return true;
         }
     }
-    feedOnePiece();
+    feedUpTo(*end);
     return true;
 }
 

@@ -43,6 +43,9 @@ struct PtyRunOptions {
     bool trueColour = false;
     // TERM: which terminfo entry the program reads.
     std::string terminalType = "xterm";
+    // The window's size when the program starts.
+    int rows = kTerminalRows;
+    int columns = kTerminalColumns;
     // Standard input from this file instead of the terminal.
     std::optional<std::filesystem::path> standardInputFile;
     // Standard output into this file instead of the terminal.
@@ -68,6 +71,9 @@ class PtyRun {
     // Raw bytes as typed at the keyboard.
     void sendKeys(std::string_view bytes);
     void sendSignal(int signalNumber);
+    // The window takes a new size; the kernel tells the program, as it does
+    // when a person drags the window's corner.
+    void resize(int rows, int columns);
 
     // Pumps output into the terminal until the condition holds (it is tested
     // after every chunk, so it sees intermediate screens) or the deadline
@@ -98,7 +104,8 @@ class PtyRun {
     // false once the master reports the other side closed.
     bool pumpOnce(std::chrono::milliseconds timeout);
     bool readAvailable(std::chrono::milliseconds timeout);
-    void feedOnePiece();
+    std::optional<std::size_t> nextPieceEnd() const;
+    void feedUpTo(std::size_t end);
     void reapIfEnded();
     void drainAfterEnd();
     void writeToMaster(std::string_view bytes);

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/interfaces/ByteStreams.h"
 #include "console/interfaces/Clock.h"
@@ -20,8 +22,16 @@ namespace morrowg1::console {
 class FakeClock final : public Clock {
   public:
     TimePoint now() const override { return now_; }
-    void sleepUntil(TimePoint deadline) override { now_ = std::max(now_, deadline); }
+    void sleepUntil(TimePoint deadline) override {
+        if (deadline > now_) {
+            sleeps.push_back(deadline - now_);
+            now_ = deadline;
+        }
+    }
     void advance(Duration duration) { now_ += duration; }
+
+    // How long each sleep that let time pass lasted: every one is a wake-up.
+    std::vector<Duration> sleeps;
 
   private:
     TimePoint now_ = TimePoint{} + std::chrono::hours(1);
@@ -39,10 +49,18 @@ class ScriptedInput final : public ByteInput {
     }
     int reads() const { return reads_; }
     bool exhausted() const { return chunks_.empty(); }
+    FakeClock& clock() const { return clock_; }
 
+    // The deadline of every read so far, oldest first; none for a read that
+    // waited as long as it took.
+    std::vector<std::optional<TimePoint>> deadlines;
+
+    // A read without a deadline waits as long as it takes: the next chunk
+    // arrives then, however late it is scripted.
     ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override {
         const int readNumber = reads_++;
-        if (!chunks_.empty() && chunks_.front().fromRead <= readNumber) {
+        deadlines.push_back(deadline);
+        if (!chunks_.empty() && (chunks_.front().fromRead <= readNumber || !deadline)) {
             return take(buffer);
         }
         if (chunks_.empty() && (endsWhenEmpty_ || !deadline)) {
@@ -99,6 +117,10 @@ class EmulatedTerminal final : public Terminal {
     }
 
     ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override {
+        if (resizeWhileWaiting_ && (!deadline || *deadline > keys.clock().now())) {
+            resize(*std::exchange(resizeWhileWaiting_, std::nullopt));
+            return {ReadOutcome::Woken, 0};
+        }
         if (!answers_.empty()) {
             const std::size_t count = std::min(buffer.size(), answers_.size());
             std::memcpy(buffer.data(), answers_.data(), count);
@@ -108,6 +130,19 @@ class EmulatedTerminal final : public Terminal {
         return keys.read(buffer, deadline);
     }
 
+    bool takeRepaintRequest() override { return std::exchange(repaintRequested_, false); }
+    std::optional<WindowSize> windowSize() const override { return size_; }
+
+    // The window takes a new size, as a person dragging its corner makes it,
+    // and the program is told as the signal guard would tell it.
+    void resize(WindowSize size) {
+        size_ = size;
+        screen.resize(size.rows, size.columns);
+        repaintRequested_ = true;
+    }
+    // The same, at the next read that would wait, which the resize then ends.
+    void resizeWhileWaiting(WindowSize size) { resizeWhileWaiting_ = size; }
+
     VirtualTerminal screen;
     ScriptedInput keys;
     std::string received;
@@ -116,6 +151,9 @@ class EmulatedTerminal final : public Terminal {
 
   private:
     std::string answers_;
+    std::optional<WindowSize> size_;
+    std::optional<WindowSize> resizeWhileWaiting_;
+    bool repaintRequested_ = false;
 };
 
 }  // namespace morrowg1::console

@@ -56,6 +56,13 @@ void VirtualTerminal::feed(std::string_view bytes) {
     vterm_screen_flush_damage(screen_);
 }
 
+void VirtualTerminal::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(terminal_, rows, columns);
+    vterm_screen_flush_damage(screen_);
+}
+
 TerminalCell VirtualTerminal::cell(int row, int column) const {
     VTermScreenCell raw{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);

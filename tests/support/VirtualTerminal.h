@@ -63,6 +63,9 @@ class VirtualTerminal {
     // such as a cursor position report), taken out of its output buffer.
     std::string takeAnswer();
 
+    // As a window resized: what fits stays where it was.
+    void resize(int rows, int columns);
+
     int rows() const { return rows_; }
     int columns() const { return columns_; }
 

@@ -1,5 +1,6 @@
 #include "tools/picture/PictureViewer.h"
 
+#include <optional>
 #include <string>
 
 #include "console/Pacing.h"
@@ -25,6 +26,7 @@ void showUntilKey(const ViewerSetup& setup, const console::PageBytes& page) {
     console::Pacing pacing(setup.clock);
     console::Keyboard keyboard(setup.keys, setup.clock);
     presenter.bytesChanged(0, console::kPageBytes);
+    const bool blinking = Presenter::anyCellBlinks(page);
     while (!keyboard.hasKey() && !keyboard.ended()) {
         if (setup.display.takeRepaintRequest()) {
             presenter.invalidate();
@@ -33,9 +35,9 @@ void showUntilKey(const ViewerSetup& setup, const console::PageBytes& page) {
         if (!frame.empty()) {
             setup.display.write(frame);
         }
-        pacing.framePresented();
-        keyboard.waitForKeys(pacing.pollDeadline());
-        pacing.pollEnded();
+        // The page stays still: only blinking cells change, at their phase;
+        // a resize wakes the wait to repaint.
+        keyboard.waitForKeys(blinking ? std::optional(pacing.nextBlinkChange()) : std::nullopt);
     }
     setup.display.write(std::string(console::sequence::kResetAttributes) +
                         std::string(kEraseDisplay) + Presenter::handBack(CursorPlacement{1, 1}));

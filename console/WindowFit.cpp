@@ -1,0 +1,71 @@
+#include "console/WindowFit.h"
+
+#include <string>
+
+#include "console/SmallWindowNotice.h"
+#include "console/WindowSequences.h"
+#include "console/page/PageLayout.h"
+#include "console/rendering/TerminalSequences.h"
+
+namespace morrowg1::console {
+
+namespace {
+
+bool largerThanPage(WindowSize window) {
+    return window.columns > kPageColumns || window.rows > kPageRows;
+}
+
+void appendCursorPosition(std::string& out, int row, int column) {
+    out += sequence::kControlSequenceIntroducer;
+    out += std::to_string(row);
+    out += ';';
+    out += std::to_string(column);
+    out += sequence::kCursorPositionFinal;
+}
+
+}  // namespace
+
+void WindowFit::start(std::optional<WindowSize> window) {
+    window_ = window;
+    noticeDue_ = !pageFits();
+    clearingDue_ = false;
+}
+
+void WindowFit::resized(std::optional<WindowSize> window) {
+    window_ = window;
+    noticeDue_ = !pageFits();
+    clearingDue_ = pageFits() && window && largerThanPage(*window);
+}
+
+bool WindowFit::pageFits() const {
+    return !window_ || (window_->columns >= kPageColumns && window_->rows >= kPageRows);
+}
+
+std::optional<std::string> WindowFit::takeNotice() {
+    if (!noticeDue_ || pageFits()) {
+        return std::nullopt;
+    }
+    noticeDue_ = false;
+    return smallWindowNotice(*window_);
+}
+
+std::string WindowFit::takeClearing() {
+    if (!clearingDue_ || !pageFits()) {
+        return {};
+    }
+    clearingDue_ = false;
+    std::string out(sequence::kResetAttributes);
+    if (window_->columns > kPageColumns) {
+        for (int row = 1; row <= kPageRows; ++row) {
+            appendCursorPosition(out, row, kPageColumns + 1);
+            out += sequence::kEraseRight;
+        }
+    }
+    if (window_->rows > kPageRows) {
+        appendCursorPosition(out, kPageRows + 1, 1);
+        out += sequence::kEraseBelow;
+    }
+    return out;
+}
+
+}  // namespace morrowg1::console

@@ -1,0 +1,44 @@
+#include "platform/WakePipe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace morrowg1::console {
+
+WakePipe::WakePipe() {
+    std::array<int, 2> ends{-1, -1};
+    if (::pipe2(ends.data(), O_NONBLOCK | O_CLOEXEC) == 0) {
+        readEnd_ = FileDescriptor(ends[0]);
+        writeEnd_ = FileDescriptor(ends[1]);
+    }
+}
+
+void wakeFromSignal(int writeEnd) {
+    if (writeEnd < 0) {
+        return;
+    }
+    const int savedErrno = errno;
+    constexpr char kWake = 'w';
+    while (::write(writeEnd, &kWake, 1) < 0 && errno == EINTR) {
+    }
+    errno = savedErrno;
+}
+
+void emptyWakePipe(int readEnd) {
+    std::array<char, 64> buffer{};
+    for (;;) {
+        const ssize_t count = ::read(readEnd, buffer.data(), buffer.size());
+        if (count > 0) {
+            continue;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        return;
+    }
+}
+
+}  // namespace morrowg1::console

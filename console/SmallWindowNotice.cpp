@@ -4,6 +4,7 @@
 
 #include "console/WindowSequences.h"
 #include "console/page/PageLayout.h"
+#include "console/rendering/CursorMotion.h"
 #include "console/rendering/TerminalSequences.h"
 
 namespace morrowg1::console {
@@ -13,14 +14,6 @@ namespace {
 // "80 x 25": columns first, as window sizes are usually given.
 std::string sizeText(int columns, int rows) {
     return std::to_string(columns) + " x " + std::to_string(rows);
-}
-
-void appendCursorPosition(std::string& out, int row, int column) {
-    out += sequence::kControlSequenceIntroducer;
-    out += std::to_string(row);
-    out += ';';
-    out += std::to_string(column);
-    out += sequence::kCursorPositionFinal;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "console/SmallWindowNotice.h"
 #include "console/WindowSequences.h"
 #include "console/page/PageLayout.h"
+#include "console/rendering/CursorMotion.h"
 #include "console/rendering/TerminalSequences.h"
 
 namespace morrowg1::console {
@@ -13,14 +14,6 @@ namespace {
 
 bool largerThanPage(WindowSize window) {
     return window.columns > kPageColumns || window.rows > kPageRows;
-}
-
-void appendCursorPosition(std::string& out, int row, int column) {
-    out += sequence::kControlSequenceIntroducer;
-    out += std::to_string(row);
-    out += ';';
-    out += std::to_string(column);
-    out += sequence::kCursorPositionFinal;
 }
 
 }  // namespace

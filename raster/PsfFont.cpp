@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "console/page/Utf8.h"
+
 namespace morrowg1::raster {
 
 namespace {
@@ -80,35 +82,6 @@ std::optional<std::string> readPsf1Table(Bytes bytes, std::size_t offset, PsfFon
     return std::nullopt;
 }
 
-std::size_t utf8Length(std::uint8_t lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0) {
-        return 3;
-    }
-    if ((lead & 0xF8) == 0xF0) {
-        return 4;
-    }
-    return 0;
-}
-
-std::optional<char32_t> decodeUtf8(Bytes bytes, std::size_t offset, std::size_t length) {
-    static constexpr std::array<std::uint8_t, 5> kLeadBits = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t value = bytes[offset] & kLeadBits[length];
-    for (std::size_t index = 1; index < length; ++index) {
-        const std::uint8_t next = bytes[offset + index];
-        if ((next & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    return value;
-}
-
 // UTF-8 characters; 0xFE starts a sequence, 0xFF ends the glyph's entry.
 std::optional<std::string> readPsf2Table(Bytes bytes, std::size_t offset, PsfFont& font) {
     for (std::size_t glyph = 0; glyph < font.glyphs.size(); ++glyph) {
@@ -127,10 +100,10 @@ std::optional<std::string> readPsf2Table(Bytes bytes, std::size_t offset, PsfFon
                 ++offset;
                 continue;
             }
-            const std::size_t length = utf8Length(lead);
+            const std::size_t length = console::utf8SequenceLength(lead);
             const auto character = length == 0 || offset + length > bytes.size()
                                        ? std::nullopt
-                                       : decodeUtf8(bytes, offset, length);
+                                       : console::decodeUtf8Sequence(bytes.subspan(offset, length));
             if (!character) {
                 return "the Unicode table has broken UTF-8 at byte " + std::to_string(offset);
             }

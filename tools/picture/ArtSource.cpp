@@ -1,8 +1,10 @@
 #include "tools/picture/ArtSource.h"
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "console/page/Cp437.h"
@@ -51,23 +53,6 @@ bool isCommentOrBlank(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos || line.starts_with('#');
 }
 
-// The bytes in a UTF-8 sequence that starts with this byte; 0 if none does.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0) {
-        return 3;
-    }
-    if ((lead & 0xF8) == 0xF0) {
-        return 4;
-    }
-    return 0;
-}
-
 // Strict UTF-8: overlong forms, surrogates and stray bytes are refused, so
 // a row never holds a character that an editor would show differently.
 std::optional<ArtError> decodeUtf8(std::string_view text, int lineNumber, std::u32string& out) {
@@ -76,23 +61,16 @@ std::optional<ArtError> decodeUtf8(std::string_view text, int lineNumber, std::u
     while (at < text.size()) {
         const auto lead = static_cast<unsigned char>(text[at]);
         const int column = static_cast<int>(out.size()) + 1;
-        const std::size_t length = sequenceLength(lead);
-        if (length == 0 || at + length > text.size()) {
+        const std::size_t length = utf8SequenceLength(lead);
+        const std::optional<char32_t> codePoint =
+            length == 0 || at + length > text.size()
+                ? std::nullopt
+                : decodeUtf8Sequence(
+                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()) + at, length));
+        if (!codePoint) {
             return ArtError{lineNumber, column, "the text is not valid UTF-8 here"};
         }
-        char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t next = 1; next < length; ++next) {
-            const auto byte = static_cast<unsigned char>(text[at + next]);
-            if ((byte & 0xC0) != 0x80) {
-                return ArtError{lineNumber, column, "the text is not valid UTF-8 here"};
-            }
-            codePoint = (codePoint << 6) | (byte & 0x3F);
-        }
-        if (utf8Of(codePoint).size() != length || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
-            codePoint > 0x10FFFF) {
-            return ArtError{lineNumber, column, "the text is not valid UTF-8 here"};
-        }
-        out.push_back(codePoint);
+        out.push_back(*codePoint);
         at += length;
     }
     return std::nullopt;

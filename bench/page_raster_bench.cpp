@@ -4,19 +4,25 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "raster/PageRaster.h"
 #include "raster/VgaFont.h"
-#include "tools/picture/PictureInput.h"
+#include "tools/picture/ImageFile.h"
 #include "tools/picture/png/PngPicture.h"
 
 namespace morrowg1::picture {
 namespace {
 
 console::PageBytes titlePicture() {
-    const auto page = readPicture(std::string(MORROWG1_BUILD_DIR) + "/zor1.bin");
+    std::ifstream file(std::string(MORROWG1_BUILD_DIR) + "/zor1.bin", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
+    const auto page = console::decodeScreenImage(bytes);
     if (const auto* error = std::get_if<std::string>(&page)) {
         std::cerr << *error << '\n';
         std::abort();

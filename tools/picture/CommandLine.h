@@ -3,12 +3,21 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace morrowg1::picture {
 
-struct HelpRequest {};
+enum class Subcommand { convert, show, png, check };
+
+std::string_view nameOf(Subcommand subcommand);
+std::optional<Subcommand> subcommandNamed(std::string_view name);
+
+// The whole manual, or one subcommand's page of it.
+struct HelpRequest {
+    std::optional<Subcommand> subcommand;
+};
 
 struct ConvertRequest {
     std::optional<std::string> from;  // a format name, as given
@@ -26,12 +35,20 @@ struct CheckRequest {
     std::string input;
 };
 
-// What is wrong with the command line, as one sentence.
-struct UsageError {
-    std::string message;
+// png's options are its own: its words go to it as they are.
+struct PngRequest {
+    std::vector<std::string> words;  // after "png"
 };
 
-using Command = std::variant<HelpRequest, ConvertRequest, ShowRequest, CheckRequest, UsageError>;
+// What is wrong with the command line, as one sentence, and the subcommand
+// whose help tells how it goes; none when there is no subcommand to go by.
+struct UsageError {
+    std::string message;
+    std::optional<Subcommand> subcommand;
+};
+
+using Command = std::variant<HelpRequest, ConvertRequest, ShowRequest, CheckRequest, PngRequest,
+                             UsageError>;
 
 // The words after the program's name.
 Command parseCommandLine(const std::vector<std::string>& words);

@@ -17,6 +17,11 @@ namespace morrowg1::picture {
 std::optional<Picture> loadPicture(const std::string& path, const PictureFormat* format,
                                    const FormatRegistry& formats, Messages& messages);
 
+// Reads `input` in the format `from` (null: the one its name and content
+// tell) and writes it to `output` as `to`: the work of convert and png.
+int convertFile(const std::string& input, const PictureFormat* from, const PictureFormat& to,
+                const std::string& output, const FormatRegistry& formats, Messages& messages);
+
 int runConvert(const ConvertRequest& request, const FormatRegistry& formats, Messages& messages);
 // The verdict goes to `out`, one line for each finding.
 int runCheck(const CheckRequest& request, std::ostream& out, Messages& messages);

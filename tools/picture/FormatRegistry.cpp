@@ -73,6 +73,20 @@ bool looksLikeScreenImage(ByteView file) {
            console::kImageHeaderBytes + wordAt(file, kLengthOffset) <= file.size();
 }
 
+std::string unknownFormat(const FormatRegistry& formats, const std::optional<std::string>& name) {
+    if (!name || formats.named(*name) != nullptr) {
+        return {};
+    }
+    std::string known;
+    for (const PictureFormat& format : formats.formats()) {
+        if (!known.empty()) {
+            known += ", ";
+        }
+        known += format.name;
+    }
+    return "unknown format " + *name + "; the formats are " + known;
+}
+
 FormatRegistry standardFormats() {
     FormatRegistry registry;
     registry.add({std::string(kScreenImageFormat), "",

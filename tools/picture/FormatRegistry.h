@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ class FormatRegistry {
 
     std::vector<PictureFormat> formats_;
 };
+
+// Empty when there is no name or the name is a format this build knows; else
+// the sentence that says so and lists the formats.
+std::string unknownFormat(const FormatRegistry& formats, const std::optional<std::string>& name);
 
 // image, source, ans, bin and xb.
 FormatRegistry standardFormats();

@@ -1,4 +1,6 @@
 // show: a picture on the terminal, as the program shows it, until a key.
+#include <unistd.h>
+
 #include "platform/PosixPlatform.h"
 #include "platform/SteadyClock.h"
 #include "tools/picture/Commands.h"
@@ -12,6 +14,13 @@ int runShow(const ShowRequest& request, const FormatRegistry& formats, Messages&
     const std::optional<Picture> picture = loadPicture(request.input, from, formats, messages);
     if (!picture) {
         return kExitFailure;
+    }
+    // Not the controlling terminal either: with standard output in a file or
+    // a pipe, the user asked for bytes there, and a page of escape codes
+    // would be all they got.
+    if (::isatty(STDOUT_FILENO) != 1) {
+        return messages.error(request.input,
+                              "cannot show it: standard output is not a terminal");
     }
     const FittedPage fitted = fitToPage(*picture);
     {

@@ -1,8 +1,7 @@
-// morrowg1-picture: converts, checks and shows the program's pictures and the
-// ANSI-art formats they are drawn in. See --help.
+// morrowg1-picture: converts, shows, draws and checks the program's pictures
+// and the ANSI-art formats they are drawn in. See --help.
 #include <exception>
 #include <iostream>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -25,45 +24,35 @@ FormatRegistry pictureFormats() {
     return formats;
 }
 
-int usageError(const std::string& message) {
-    std::cerr << kToolName << ": " << message << "\n\n" << synopsis();
-    return kExitUsage;
-}
-
-// An unknown --from or --to is a mistake on the command line, not in a file.
-std::string unknownFormat(const FormatRegistry& formats, const std::optional<std::string>& name) {
-    if (!name || formats.named(*name) != nullptr) {
-        return {};
-    }
-    std::string known;
-    for (const PictureFormat& format : formats.formats()) {
-        known += (known.empty() ? "" : ", ") + format.name;
-    }
-    return "unknown format " + *name + "; the formats are " + known;
-}
-
 struct Dispatch {
     const FormatRegistry& formats;
     Messages& messages;
 
-    int operator()(const HelpRequest&) const {
-        std::cout << manualPage(formats);
+    int operator()(const HelpRequest& request) const {
+        std::cout << (request.subcommand ? subcommandPage(*request.subcommand, formats)
+                                         : manualPage(formats));
         return std::cout.flush() ? kExitSuccess : kExitFailure;
     }
-    int operator()(const UsageError& error) const { return usageError(error.message); }
+    int operator()(const UsageError& error) const {
+        messages.line(withHelpPointer(error.message, error.subcommand));
+        return kExitUsage;
+    }
     int operator()(const ConvertRequest& request) const {
         for (const auto& name : {request.from, request.to}) {
             if (const std::string problem = unknownFormat(formats, name); !problem.empty()) {
-                return usageError(problem);
+                return (*this)(UsageError{problem, Subcommand::convert});
             }
         }
         return runConvert(request, formats, messages);
     }
     int operator()(const ShowRequest& request) const {
         if (const std::string problem = unknownFormat(formats, request.from); !problem.empty()) {
-            return usageError(problem);
+            return (*this)(UsageError{problem, Subcommand::show});
         }
         return runShow(request, formats, messages);
+    }
+    int operator()(const PngRequest& request) const {
+        return runPngCommand(request.words, formats, std::cout, messages);
     }
     int operator()(const CheckRequest& request) const {
         return runCheck(request, std::cout, messages);
@@ -77,14 +66,13 @@ int main(int argumentCount, char** arguments) {
     try {
         const FormatRegistry formats = pictureFormats();
         const std::vector<std::string> words(arguments + 1, arguments + argumentCount);
-        // png has options of its own for the pixels; see png --help.
-        if (!words.empty() && words[0] == "png") {
-            return runPngCommand(std::span(words).subspan(1), std::cout, std::cerr);
+        if (words.empty()) {
+            std::cerr << synopsis();
+            return kExitUsage;
         }
         return std::visit(Dispatch{formats, messages}, parseCommandLine(words));
     } catch (const std::exception& error) {
         // Out of memory, or a terminal that cannot be set up for show.
-        std::cerr << kToolName << ": " << error.what() << '\n';
-        return kExitFailure;
+        return messages.line(error.what());
     }
 }

@@ -35,6 +35,15 @@ bool same(const Command& a, const Command& b) {
     if (const auto* check = std::get_if<CheckRequest>(&a)) {
         return check->input == std::get<CheckRequest>(b).input;
     }
+    if (const auto* png = std::get_if<PngRequest>(&a)) {
+        return png->words == std::get<PngRequest>(b).words;
+    }
+    if (const auto* help = std::get_if<HelpRequest>(&a)) {
+        return help->subcommand == std::get<HelpRequest>(b).subcommand;
+    }
+    if (const auto* error = std::get_if<UsageError>(&a)) {
+        return error->subcommand == std::get<UsageError>(b).subcommand;
+    }
     return true;
 }
 
@@ -52,17 +61,26 @@ std::vector<CommandCase> commandCases() {
          ConvertRequest{{}, {}, "-a.ans", "--b.bin"}},
         {"Show", {"show", "--from", "ans", "castle.txt"}, ShowRequest{"ans", "castle.txt"}},
         {"Check", {"check", "zor1.bin"}, CheckRequest{"zor1.bin"}},
+        {"PngWordsGoToPng",
+         {"png", "--scale", "2", "a.ans", "a.png"},
+         PngRequest{{"--scale", "2", "a.ans", "a.png"}}},
         {"Help", {"--help"}, HelpRequest{}},
         {"HelpWord", {"help"}, HelpRequest{}},
-        {"HelpAfterASubcommand", {"show", "-h"}, HelpRequest{}},
+        {"HelpOnASubcommand", {"help", "png"}, HelpRequest{Subcommand::png}},
+        {"HelpAfterASubcommand", {"show", "-h"}, HelpRequest{Subcommand::show}},
+        {"HelpAmongPngOptions", {"png", "--scale", "2", "--help"}, HelpRequest{Subcommand::png}},
+        {"HelpAsAFileName",
+         {"convert", "--", "--help", "b.bin"},
+         ConvertRequest{{}, {}, "--help", "b.bin"}},
         {"Nothing", {}, UsageError{}},
         {"UnknownSubcommand", {"paint"}, UsageError{}},
-        {"ShowTakesNoTo", {"show", "--to", "ans", "a.ans"}, UsageError{}},
-        {"CheckTakesNoFrom", {"check", "--from", "image", "a"}, UsageError{}},
-        {"ThreeFiles", {"convert", "a", "b", "c"}, UsageError{}},
-        {"TwoFilesToShow", {"show", "a", "b"}, UsageError{}},
-        {"MissingValue", {"convert", "a", "b", "--from"}, UsageError{}},
-        {"UnknownOption", {"check", "-v", "a"}, UsageError{}},
+        {"HelpOnAnUnknownSubcommand", {"help", "paint"}, UsageError{}},
+        {"ShowTakesNoTo", {"show", "--to", "ans", "a.ans"}, UsageError{{}, Subcommand::show}},
+        {"CheckTakesNoFrom", {"check", "--from", "image", "a"}, UsageError{{}, Subcommand::check}},
+        {"ThreeFiles", {"convert", "a", "b", "c"}, UsageError{{}, Subcommand::convert}},
+        {"TwoFilesToShow", {"show", "a", "b"}, UsageError{{}, Subcommand::show}},
+        {"MissingValue", {"convert", "a", "b", "--from"}, UsageError{{}, Subcommand::convert}},
+        {"UnknownOption", {"check", "-v", "a"}, UsageError{{}, Subcommand::check}},
     };
 }
 

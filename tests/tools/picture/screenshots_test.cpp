@@ -8,7 +8,7 @@
 
 #include "tests/support/CaseName.h"
 #include "tests/support/PngReading.h"
-#include "tools/picture/PictureInput.h"
+#include "tools/picture/ImageFile.h"
 #include "tools/picture/png/PngPicture.h"
 
 namespace morrowg1::picture {
@@ -33,7 +33,7 @@ class ScreenshotTest : public ::testing::TestWithParam<ScreenshotCase> {};
 // The README shows what the build makes of today's pictures.
 TEST_P(ScreenshotTest, ShowsThePictureAsTheToolDrawsIt) {
     const std::string name = GetParam().name;
-    const auto page = readPicture((kPictures / (name + ".bin")).string());
+    const auto page = console::decodeScreenImage(fileBytes(kPictures / (name + ".bin")));
     ASSERT_TRUE(std::holds_alternative<console::PageBytes>(page)) << std::get<std::string>(page);
     const auto drawn = pngOfPage(std::get<console::PageBytes>(page), {{1, 9, true}, true});
     ASSERT_TRUE(std::holds_alternative<raster::PngBytes>(drawn));

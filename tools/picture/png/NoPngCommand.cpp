@@ -4,10 +4,12 @@
 
 namespace morrowg1::picture {
 
-int runPngCommand(std::span<const std::string>, std::ostream&, std::ostream& errors) {
-    errors << "morrowg1-picture: png: this build draws no PNG files; build it with libpng-dev, "
-              "zlib1g-dev and console-setup-linux installed\n";
-    return 2;
+int runPngCommand(std::span<const std::string>, const FormatRegistry&, std::ostream&,
+                  Messages& messages) {
+    messages.line(
+        "png: this build draws no PNG files; build it with libpng-dev, zlib1g-dev and "
+        "console-setup-linux installed");
+    return kExitUsage;
 }
 
 void addPngFormat(FormatRegistry&) {}

@@ -1,50 +1,29 @@
 #include "tools/picture/png/PngCommand.h"
 
-#include "tools/picture/OutputFile.h"
-#include "tools/picture/PictureInput.h"
+#include "tools/picture/Commands.h"
+#include "tools/picture/Usage.h"
 #include "tools/picture/png/PngCommandLine.h"
+#include "tools/picture/png/PngWriter.h"
 
 namespace morrowg1::picture {
 
-namespace {
-
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
-int failWith(std::ostream& errors, const std::string& message, int status) {
-    errors << "morrowg1-picture: " << message << '\n';
-    return status;
-}
-
-int drawPicture(const PngCommandLine& line, std::ostream& errors) {
-    const auto page = readPicture(line.input);
-    if (const auto* error = std::get_if<std::string>(&page)) {
-        return failWith(errors, *error, kExitFailure);
-    }
-    const auto png = pngOfPage(std::get<console::PageBytes>(page), line.options);
-    if (const auto* error = std::get_if<std::string>(&png)) {
-        return failWith(errors, line.output + ": " + *error, kExitFailure);
-    }
-    if (const auto error = writeFileWhole(line.output, std::get<raster::PngBytes>(png))) {
-        return failWith(errors, *error, kExitFailure);
-    }
-    return kExitSuccess;
-}
-
-}  // namespace
-
-int runPngCommand(std::span<const std::string> words, std::ostream& output, std::ostream& errors) {
+int runPngCommand(std::span<const std::string> words, const FormatRegistry& formats,
+                  std::ostream& output, Messages& messages) {
     const auto parsed = parsePngCommandLine(words);
     if (std::holds_alternative<PngHelpWanted>(parsed)) {
-        output << pngUsage();
+        output << subcommandPage(Subcommand::png, formats);
         return output.flush() ? kExitSuccess : kExitFailure;
     }
-    if (const auto* error = std::get_if<std::string>(&parsed)) {
-        return failWith(errors, "png: " + *error + " (see morrowg1-picture png --help)",
-                        kExitUsage);
+    const std::string* problem = std::get_if<std::string>(&parsed);
+    const auto* line = std::get_if<PngCommandLine>(&parsed);
+    const std::string unknown = line != nullptr ? unknownFormat(formats, line->from) : "";
+    if (problem != nullptr || !unknown.empty()) {
+        messages.line(withHelpPointer(problem != nullptr ? *problem : unknown, Subcommand::png));
+        return kExitUsage;
     }
-    return drawPicture(std::get<PngCommandLine>(parsed), errors);
+    const PictureFormat* from = line->from ? formats.named(*line->from) : nullptr;
+    return convertFile(line->input, from, pngFormat(line->options, line->letterSpacing),
+                       line->output, formats, messages);
 }
 
 }  // namespace morrowg1::picture

@@ -5,10 +5,14 @@
 #include <span>
 #include <string>
 
+#include "tools/picture/FormatRegistry.h"
+#include "tools/picture/Messages.h"
+
 namespace morrowg1::picture {
 
-// The exit status: 0 done, 1 a file could not be read or written, 2 the
-// words were wrong. Errors are one line on `errors`.
-int runPngCommand(std::span<const std::string> words, std::ostream& output, std::ostream& errors);
+// The words after "png". Help goes to `output`; errors and warnings to
+// `messages`, one line each. Returns the exit status.
+int runPngCommand(std::span<const std::string> words, const FormatRegistry& formats,
+                  std::ostream& output, Messages& messages);
 
 }  // namespace morrowg1::picture

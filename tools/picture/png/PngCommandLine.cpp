@@ -1,36 +1,36 @@
 #include "tools/picture/png/PngCommandLine.h"
 
 #include <charconv>
-#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace morrowg1::picture {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: morrowg1-picture png [OPTION]... IN OUT.png\n"
-    "Draws the picture IN (a screen image, or art source ending in .art) as the\n"
-    "PC's colour text mode showed it: its own 8 x 16 glyphs and 16 colours.\n"
-    "\n"
-    "  --spacing 8|9  letter spacing in pixels (9, as the VGA's text mode, by\n"
-    "                 default; the ninth column repeats the eighth only for\n"
-    "                 the line-drawing codes 0xC0-0xDF)\n"
-    "  --scale N      each pixel N times across and down, N from 1 to 8 (1)\n"
-    "  --aspect       rows repeated so that the picture is 4:3, as the PC's\n"
-    "                 monitor showed it; no pixel is blended\n"
-    "  --still        one picture even where cells blink; otherwise blinking\n"
-    "                 cells make an animated PNG that blinks\n"
-    "  --help         this text\n";
+constexpr int kNarrowSpacing = 8;
+constexpr int kVgaSpacing = 9;
 
-std::optional<int> wholeNumber(std::string_view text) {
-    int value = 0;
+// A plain int rather than an optional one: GCC at -O2 takes an optional
+// int read after its check for one that may be unset.
+bool isWholeNumber(std::string_view text, int& value) {
     const auto* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end) {
-        return std::nullopt;
+    return error == std::errc() && stop == end;
+}
+
+// One option as given: its name and, for --name=value, the value.
+struct OptionWord {
+    std::string_view name;
+    std::optional<std::string> value;
+};
+
+OptionWord splitOption(std::string_view word) {
+    const auto equals = word.find('=');
+    if (equals == std::string_view::npos) {
+        return {word, std::nullopt};
     }
-    return value;
+    return {word.substr(0, equals), std::string(word.substr(equals + 1))};
 }
 
 class Parser {
@@ -40,21 +40,21 @@ class Parser {
     std::variant<PngCommandLine, PngHelpWanted, std::string> parse() {
         PngCommandLine line;
         std::vector<std::string> files;
+        bool optionsEnded = false;
         for (index_ = 0; index_ < words_.size(); ++index_) {
             const std::string& word = words_[index_];
-            if (word == "--help") {
-                return PngHelpWanted{};
-            }
-            if (word.starts_with("--")) {
-                if (auto error = takeOption(word, line.options)) {
-                    return *error;
-                }
-            } else {
+            if (optionsEnded || !word.starts_with("-") || word == "-") {
                 files.push_back(word);
+            } else if (word == "--") {
+                optionsEnded = true;
+            } else if (word == "--help" || word == "-h") {
+                return PngHelpWanted{};
+            } else if (auto error = takeOption(splitOption(word), line)) {
+                return *error;
             }
         }
         if (files.size() != 2) {
-            return std::string("png takes one input and one output file");
+            return "png takes two files, IN and OUT, not " + std::to_string(files.size());
         }
         line.input = files[0];
         line.output = files[1];
@@ -62,35 +62,51 @@ class Parser {
     }
 
   private:
-    std::optional<std::string> takeOption(const std::string& word, PngPictureOptions& options) {
-        if (word == "--aspect") {
-            options.raster.pcAspect = true;
-        } else if (word == "--still") {
-            options.animateBlink = false;
-        } else if (word == "--spacing") {
-            const auto value = nextNumber();
-            if (!value || (*value != 8 && *value != 9)) {
+    std::optional<std::string> takeOption(const OptionWord& option, PngCommandLine& line) {
+        const std::string name(option.name);
+        if (name == "--aspect" || name == "--still") {
+            if (option.value) {
+                return name + " takes no value";
+            }
+            if (name == "--aspect") {
+                line.options.raster.pcAspect = true;
+            } else {
+                line.options.animateBlink = false;
+            }
+            return std::nullopt;
+        }
+        if (name != "--from" && name != "--spacing" && name != "--scale") {
+            return "png has no option " + name;
+        }
+        const std::optional<std::string> value = option.value ? option.value : nextWord();
+        if (name == "--from") {
+            if (!value) {
+                return std::string("--from needs a format name");
+            }
+            line.from = *value;
+            return std::nullopt;
+        }
+        int number = 0;
+        const bool given = value && isWholeNumber(*value, number);
+        if (name == "--spacing") {
+            if (!given || (number != kNarrowSpacing && number != kVgaSpacing)) {
                 return std::string("--spacing takes 8 or 9");
             }
-            options.raster.letterSpacing = *value;
-        } else if (word == "--scale") {
-            const auto value = nextNumber();
-            if (!value || *value < 1 || *value > raster::kMostScale) {
-                return "--scale takes a whole number from 1 to " +
-                       std::to_string(raster::kMostScale);
-            }
-            options.raster.scale = *value;
-        } else {
-            return "unknown option " + word;
+            line.letterSpacing = number;
+            return std::nullopt;
         }
+        if (!given || number < 1 || number > raster::kMostScale) {
+            return "--scale takes a whole number from 1 to " + std::to_string(raster::kMostScale);
+        }
+        line.options.raster.scale = number;
         return std::nullopt;
     }
 
-    std::optional<int> nextNumber() {
+    std::optional<std::string> nextWord() {
         if (index_ + 1 >= words_.size()) {
             return std::nullopt;
         }
-        return wholeNumber(words_[++index_]);
+        return words_[++index_];
     }
 
     std::span<const std::string> words_;
@@ -102,10 +118,6 @@ class Parser {
 std::variant<PngCommandLine, PngHelpWanted, std::string> parsePngCommandLine(
     std::span<const std::string> words) {
     return Parser(words).parse();
-}
-
-std::string_view pngUsage() {
-    return kUsage;
 }
 
 }  // namespace morrowg1::picture

@@ -1,20 +1,26 @@
 #include "tools/picture/png/PngFormat.h"
+#include "tools/picture/png/PngWriter.h"
 
 #include "tools/picture/PageFitting.h"
-#include "tools/picture/png/PngPicture.h"
 
 namespace morrowg1::picture {
 
 namespace {
 
 constexpr int kNarrowSpacing = 8;
+constexpr int kVgaSpacing = 9;
 
-WriteResult writePng(const Picture& picture) {
-    FittedPage fitted = fitToPage(picture);
-    PngPictureOptions options;
+int letterSpacingAskedFor(const Picture& picture) {
     if (picture.sauce && picture.sauce->letterSpacing == LetterSpacing::eightPixels) {
-        options.raster.letterSpacing = kNarrowSpacing;
+        return kNarrowSpacing;
     }
+    return kVgaSpacing;
+}
+
+WriteResult writePng(const Picture& picture, PngPictureOptions options,
+                     std::optional<int> letterSpacing) {
+    FittedPage fitted = fitToPage(picture);
+    options.raster.letterSpacing = letterSpacing.value_or(letterSpacingAskedFor(picture));
     raster::PngResult png = pngOfPage(fitted.page, options);
     if (const auto* reason = std::get_if<std::string>(&png)) {
         return FormatFailure{*reason};
@@ -24,10 +30,15 @@ WriteResult writePng(const Picture& picture) {
 
 }  // namespace
 
+PictureFormat pngFormat(const PngPictureOptions& options, std::optional<int> letterSpacing) {
+    return {"png", ".png", "PNG, drawn with the PC's font and palette; a blinking page animates",
+            nullptr, [options, letterSpacing](const Picture& picture) {
+                return writePng(picture, options, letterSpacing);
+            }};
+}
+
 void addPngFormat(FormatRegistry& formats) {
-    formats.add({"png", ".png",
-                 "PNG, drawn with the PC's font and palette; a blinking page animates", nullptr,
-                 writePng});
+    formats.add(pngFormat({}, std::nullopt));
 }
 
 }  // namespace morrowg1::picture

@@ -1,12 +1,12 @@
-// PNG among convert's formats: written only, the page as png draws it by
-// default, with the letter spacing that the picture's SAUCE record asks for.
+// PNG among convert's formats: written only, the page drawn with the PC's
+// font and palette. Nothing here needs libpng, for a build without it.
 #pragma once
 
 #include "tools/picture/FormatRegistry.h"
 
 namespace morrowg1::picture {
 
-// Adds nothing in a build without PNG support.
+// PNG as convert writes it; nothing in a build without PNG support.
 void addPngFormat(FormatRegistry& formats);
 
 }  // namespace morrowg1::picture

@@ -1,0 +1,15 @@
+// The PNG format drawn with chosen options, as the png subcommand asks.
+#pragma once
+
+#include <optional>
+
+#include "tools/picture/FormatRegistry.h"
+#include "tools/picture/png/PngPicture.h"
+
+namespace morrowg1::picture {
+
+// Without a letter spacing, each picture gets the one its SAUCE record asks
+// for, else the VGA's 9 pixels.
+PictureFormat pngFormat(const PngPictureOptions& options, std::optional<int> letterSpacing);
+
+}  // namespace morrowg1::picture

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,31 +144,67 @@ std::vector<ErrorCase> errorCases() {
          {"convert", "--to", "gif", "picture.ans", "out.gif"},
          kUsage,
          "morrowg1-picture: unknown format gif; the formats are image, source, ans, bin, xb"},
-        {"NoSubcommand", {}, {}, {}, kUsage, "morrowg1-picture: no subcommand given"},
+        {"UnknownFormatToShow",
+         {{"picture.ans", ansi}},
+         {},
+         {"show", "--from=gif", "picture.ans"},
+         kUsage,
+         "morrowg1-picture: unknown format gif; the formats are image, source, ans, bin, xb"},
+        {"ShowWithoutATerminal",
+         {{"zor1.bin", screenImage()}},
+         {},
+         {"show", "zor1.bin"},
+         kFailure,
+         "morrowg1-picture: zor1.bin: cannot show it: standard output is not a terminal"},
+        {"ShowABrokenFile",
+         {{"bad.xb", "XBIN"}},
+         {},
+         {"show", "bad.xb"},
+         kFailure,
+         "morrowg1-picture: bad.xb: not a picture in the xb format: no XBin header"},
+        {"ReadAPng",
+         {{"picture.png", "\x89PNG\r\n\x1a\n"}},
+         {},
+         {"convert", "picture.png", "out.bin"},
+         kFailure,
+         "morrowg1-picture: picture.png: this tool writes png pictures but cannot read them"},
         {"UnknownSubcommand",
          {},
          {},
          {"draw", "x.ans"},
          kUsage,
-         "morrowg1-picture: unknown subcommand draw"},
+         "morrowg1-picture: unknown subcommand draw (see morrowg1-picture --help)"},
+        {"HelpOnAnUnknownSubcommand",
+         {},
+         {},
+         {"help", "draw"},
+         kUsage,
+         "morrowg1-picture: there is no subcommand draw (see morrowg1-picture --help)"},
         {"OneFileForConvert",
          {},
          {},
          {"convert", "x.ans"},
          kUsage,
-         "morrowg1-picture: convert takes two files, IN and OUT, not 1"},
+         "morrowg1-picture: convert takes two files, IN and OUT, not 1 (see morrowg1-picture "
+         "convert --help)"},
         {"UnknownOption",
          {},
          {},
          {"convert", "--fast", "a.ans", "b.bin"},
          kUsage,
-         "morrowg1-picture: convert has no option --fast"},
+         "morrowg1-picture: convert has no option --fast (see morrowg1-picture convert --help)"},
         {"OptionWithoutValue",
          {},
          {},
          {"convert", "a.ans", "b.bin", "--to"},
          kUsage,
-         "morrowg1-picture: --to needs a format name"},
+         "morrowg1-picture: --to needs a format name (see morrowg1-picture convert --help)"},
+        {"ShowTakesNoTo",
+         {},
+         {},
+         {"show", "--to", "ans", "a.ans"},
+         kUsage,
+         "morrowg1-picture: show has no option --to (see morrowg1-picture show --help)"},
     };
 }
 
@@ -191,9 +228,8 @@ TEST_P(ToolErrorTest, OneLineNamingTheFileAFailureStatusAndNothingLeftBehind) {
     const std::string firstLine = outcome.standardError.substr(0, outcome.standardError.find('\n'));
     EXPECT_EQ(firstLine.substr(0, error.errorLine.size()), error.errorLine)
         << outcome.standardError;
-    if (error.status == kFailure) {
-        EXPECT_EQ(outcome.standardError, firstLine + "\n");
-    }
+    EXPECT_EQ(outcome.standardError, firstLine + "\n");
+    EXPECT_EQ(outcome.standardOutput, "");
     EXPECT_EQ(namesIn(folder.path()), before);
     for (const std::string& name : error.folders) {
         EXPECT_TRUE(fs::is_empty(folder.path() / name)) << name;
@@ -302,16 +338,91 @@ TEST(ToolTest, CheckReportsWhatIsOdd) {
               "clean.bin: a screen image the program loads, nothing odd about it\n");
 }
 
-TEST(ToolTest, HelpIsAManualPageOfEveryFormat) {
+struct HelpCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string start;  // the page's first lines
+    std::vector<std::string> parts;
+
+    friend void PrintTo(const HelpCase& help, std::ostream* out) { *out << help.name; }
+};
+
+const std::vector<std::string> kManualParts = {
+    "\nSYNOPSIS\n",      "\nDESCRIPTION\n",   "\nSUBCOMMANDS\n",    "\nFORMATS\n",
+    "\nEXIT STATUS\n",   "\nEXAMPLES\n",      "\n    convert [",     "\n    show [",
+    "\n    png [",        "\n    check FILE\n", "\n    image ",       "\n    source ",
+    "\n    ans ",         "\n    bin ",         "\n    xb ",          "\n        --to FORMAT",
+    "\n        --scale N"};
+
+std::vector<std::string> pageParts(const std::vector<std::string>& own) {
+    std::vector<std::string> parts = {"\nSYNOPSIS\n", "\nDESCRIPTION\n", "\nEXIT STATUS\n",
+                                      "\nEXAMPLES\n"};
+    parts.insert(parts.end(), own.begin(), own.end());
+    return parts;
+}
+
+std::vector<HelpCase> helpCases() {
+    const std::string manual = "NAME\n    morrowg1-picture - ";
+    return {
+        {"Manual", {"--help"}, manual, kManualParts},
+        {"ManualByShortOption", {"-h"}, manual, kManualParts},
+        {"ManualByWord", {"help"}, manual, kManualParts},
+        {"Convert",
+         {"convert", "--help"},
+         "NAME\n    morrowg1-picture convert - ",
+         pageParts({"\n    --to FORMAT ", "\nFORMATS\n"})},
+        {"ConvertByWord",
+         {"help", "convert"},
+         "NAME\n    morrowg1-picture convert - ",
+         pageParts({"\n    --to FORMAT ", "\nFORMATS\n"})},
+        {"ConvertAmongOtherWords",
+         {"convert", "a.ans", "-h", "b.bin"},
+         "NAME\n    morrowg1-picture convert - ",
+         pageParts({"\n    --to FORMAT "})},
+        {"Show",
+         {"show", "--help"},
+         "NAME\n    morrowg1-picture show - ",
+         pageParts({"\n    --from FORMAT ", "\nFORMATS\n"})},
+        {"Check",
+         {"check", "--help"},
+         "NAME\n    morrowg1-picture check - ",
+         pageParts({"\n    morrowg1-picture check FILE\n"})},
+    };
+}
+
+class ToolHelpTest : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(ToolHelpTest, IsAManualPageThatFitsTheTerminal) {
+    const HelpCase& help = GetParam();
     const console::TemporaryDirectory folder;
-    const ToolOutcome outcome = runTool(kTool, folder.path(), {"--help"});
+    const ToolOutcome outcome = runTool(kTool, folder.path(), help.arguments);
     EXPECT_EQ(outcome.status, 0);
-    for (const char* part : {"NAME\n", "SYNOPSIS\n", "DESCRIPTION\n", "FORMATS\n", "EXIT STATUS\n",
-                             "    image ", "    source ", "    ans ", "    bin ", "    xb "}) {
-        EXPECT_NE(outcome.standardOutput.find(part), std::string::npos) << part;
+    EXPECT_EQ(outcome.standardError, "");
+    const std::string& page = outcome.standardOutput;
+    EXPECT_TRUE(page.starts_with(help.start)) << page;
+    for (const std::string& part : help.parts) {
+        EXPECT_NE(page.find(part), std::string::npos) << part;
     }
-    EXPECT_EQ(runTool(kTool, folder.path(), {"convert", "--help"}).standardOutput,
-              outcome.standardOutput);
+    std::istringstream lines(page);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        EXPECT_LE(line.size(), 78u) << "line " << number << ": " << line;
+        EXPECT_FALSE(line.ends_with(" ")) << "line " << number << ": " << line;
+    }
+    EXPECT_TRUE(page.ends_with("\n") && !page.ends_with("\n\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ToolHelpTest, testing::ValuesIn(helpCases()), console::caseName);
+
+TEST(ToolTest, WithoutASubcommandTheSynopsisGoesToStandardError) {
+    const console::TemporaryDirectory folder;
+    const ToolOutcome outcome = runTool(kTool, folder.path(), {});
+    EXPECT_EQ(outcome.status, kUsage);
+    EXPECT_EQ(outcome.standardOutput, "");
+    EXPECT_TRUE(outcome.standardError.starts_with("SYNOPSIS\n    morrowg1-picture convert "))
+        << outcome.standardError;
+    EXPECT_TRUE(outcome.standardError.ends_with("Try 'morrowg1-picture --help' for more.\n"));
 }
 
 }  // namespace

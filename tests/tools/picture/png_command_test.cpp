@@ -12,6 +12,7 @@
 #include "tests/support/PngReading.h"
 #include "tests/support/ProcessRun.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/tools/picture/PictureSamples.h"
 
 namespace morrowg1::picture {
 namespace {
@@ -107,10 +108,42 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"StillAtScaleOne", {"--still", "--scale", "1"}, 720, 400}),
     console::caseName);
 
+// An ANSI picture whose SAUCE record asks for a letter spacing, in flag
+// bits 1-2: 1 is 8 pixels, 2 is 9.
+struct SpacingCase {
+    std::string name;
+    std::uint8_t sauceFlags;
+    std::vector<std::string> options;
+    int width;
+};
+
+class PngCommandSpacingTest : public ::testing::TestWithParam<SpacingCase> {};
+
+TEST_P(PngCommandSpacingTest, TheSauceRecordSetsTheSpacingUnlessAnOptionDoes) {
+    const TemporaryDirectory scratch;
+    console::writeFile(scratch.path() / "hello.ans",
+                       withSauce(bytesOf("Hello"), {.lines = 1, .flags = GetParam().sauceFlags}));
+    std::vector<std::string> words = GetParam().options;
+    words.push_back((scratch.path() / "hello.ans").string());
+    words.push_back((scratch.path() / "hello.png").string());
+    const auto result = runTool(words);
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(console::decodePng(fileBytes(scratch.path() / "hello.png")).width, GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PngCommandSpacingTest,
+    ::testing::Values(SpacingCase{"NoneAsked", 0x00, {}, 720},
+                      SpacingCase{"EightAsked", 0x02, {}, 640},
+                      SpacingCase{"NineAsked", 0x04, {}, 720},
+                      SpacingCase{"EightAskedNineGiven", 0x02, {"--spacing", "9"}, 720},
+                      SpacingCase{"NineAskedEightGiven", 0x04, {"--spacing=8"}, 640}),
+    console::caseName);
+
 TEST(PngCommandTest, HelpGoesToStandardOutput) {
     const auto result = runTool({"--help"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.standardOutput.starts_with("usage: morrowg1-picture png"))
+    EXPECT_TRUE(result.standardOutput.starts_with("NAME\n    morrowg1-picture png - "))
         << result.standardOutput;
     EXPECT_NE(result.standardOutput.find("--aspect"), std::string::npos);
     EXPECT_EQ(result.standardError, "");
@@ -184,21 +217,55 @@ INSTANTIATE_TEST_SUITE_P(
                     "{dir}/out.png",
                     {},
                     1,
-                    "morrowg1-picture: {dir}/folder: cannot read: Is a directory"},
+                    "morrowg1-picture: {dir}/folder: cannot read: it is a directory"},
         FailureCase{"ShortImage",
                     "{dir}/short.bin",
                     "{dir}/out.png",
-                    {},
+                    {"--from", "image"},
                     1,
-                    "morrowg1-picture: {dir}/short.bin: the file has 3 bytes, fewer than the "
-                    "7-byte header"},
+                    "morrowg1-picture: {dir}/short.bin: not a picture in the image format: the "
+                    "file has 3 bytes, fewer than the 7-byte header"},
         FailureCase{"BrokenSource",
                     "{dir}/broken.art",
                     "{dir}/out.png",
                     {},
                     1,
-                    "morrowg1-picture: {dir}/broken.art:1: the first line must be the header "
-                    "'morrowg1-art 1'"},
+                    "morrowg1-picture: {dir}/broken.art: not a picture in the source format: "
+                    "line 1: the first line must be the header 'morrowg1-art 1'"},
+        FailureCase{"NameTellsNoFormat",
+                    "{dir}/plain",
+                    "{dir}/out.png",
+                    {},
+                    1,
+                    "morrowg1-picture: {dir}/plain: the name does not tell its format; give it "
+                    "with --from"},
+        FailureCase{"PngIsNotRead",
+                    "{dir}/plain",
+                    "{dir}/out.png",
+                    {"--from=png"},
+                    1,
+                    "morrowg1-picture: {dir}/plain: this tool writes png pictures but cannot "
+                    "read them"},
+        FailureCase{"UnknownFormat",
+                    "{dir}/plain",
+                    "{dir}/out.png",
+                    {"--from", "gif"},
+                    2,
+                    "morrowg1-picture: unknown format gif; the formats are image, source, ans, "
+                    "bin, xb, png" +
+                        kSeeHelp},
+        FailureCase{"FromMissing",
+                    "",
+                    "",
+                    {"{dir}/zor1.bin", "{dir}/out.png", "--from"},
+                    2,
+                    "morrowg1-picture: --from needs a format name" + kSeeHelp},
+        FailureCase{"StillWithAValue",
+                    "{dir}/zor1.bin",
+                    "{dir}/out.png",
+                    {"--still=no"},
+                    2,
+                    "morrowg1-picture: --still takes no value" + kSeeHelp},
         FailureCase{"OutputFolderMissing",
                     "{dir}/zor1.bin",
                     "{dir}/none/out.png",
@@ -223,49 +290,49 @@ INSTANTIATE_TEST_SUITE_P(
                     "{dir}/out.png",
                     {"--spacing", "7"},
                     2,
-                    "morrowg1-picture: png: --spacing takes 8 or 9" + kSeeHelp},
+                    "morrowg1-picture: --spacing takes 8 or 9" + kSeeHelp},
         FailureCase{"SpacingMissing",
                     "",
                     "",
                     {"{dir}/zor1.bin", "{dir}/out.png", "--spacing"},
                     2,
-                    "morrowg1-picture: png: --spacing takes 8 or 9" + kSeeHelp},
+                    "morrowg1-picture: --spacing takes 8 or 9" + kSeeHelp},
         FailureCase{"ScaleZero",
                     "{dir}/zor1.bin",
                     "{dir}/out.png",
                     {"--scale", "0"},
                     2,
-                    "morrowg1-picture: png: --scale takes a whole number from 1 to 8" + kSeeHelp},
+                    "morrowg1-picture: --scale takes a whole number from 1 to 8" + kSeeHelp},
         FailureCase{"ScaleNine",
                     "{dir}/zor1.bin",
                     "{dir}/out.png",
                     {"--scale", "9"},
                     2,
-                    "morrowg1-picture: png: --scale takes a whole number from 1 to 8" + kSeeHelp},
+                    "morrowg1-picture: --scale takes a whole number from 1 to 8" + kSeeHelp},
         FailureCase{"ScaleNotANumber",
                     "{dir}/zor1.bin",
                     "{dir}/out.png",
                     {"--scale", "2x"},
                     2,
-                    "morrowg1-picture: png: --scale takes a whole number from 1 to 8" + kSeeHelp},
+                    "morrowg1-picture: --scale takes a whole number from 1 to 8" + kSeeHelp},
         FailureCase{"UnknownOption",
                     "{dir}/zor1.bin",
                     "{dir}/out.png",
                     {"--blur"},
                     2,
-                    "morrowg1-picture: png: unknown option --blur" + kSeeHelp},
+                    "morrowg1-picture: png has no option --blur" + kSeeHelp},
         FailureCase{"NoOutput",
                     "{dir}/zor1.bin",
                     "",
                     {},
                     2,
-                    "morrowg1-picture: png: png takes one input and one output file" + kSeeHelp},
+                    "morrowg1-picture: png takes two files, IN and OUT, not 1" + kSeeHelp},
         FailureCase{"ThreeFiles",
                     "{dir}/zor1.bin",
                     "{dir}/out.png",
                     {"{dir}/more.png"},
                     2,
-                    "morrowg1-picture: png: png takes one input and one output file" + kSeeHelp}),
+                    "morrowg1-picture: png takes two files, IN and OUT, not 3" + kSeeHelp}),
     console::caseName);
 
 // A write that fails part-way, as on a full disk, leaves the file that was

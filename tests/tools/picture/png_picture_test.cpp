@@ -7,6 +7,7 @@
 #include "raster/VgaFont.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PngReading.h"
+#include "tests/tools/picture/PcPixels.h"
 #include "tools/picture/png/PngPicture.h"
 
 namespace morrowg1::picture {
@@ -17,7 +18,7 @@ using console::PageBytes;
 using console::paletteRgb;
 using console::Rgb;
 
-constexpr Attribute kBlink = 0x80;
+constexpr Attribute kBlink = kBlinkBit;
 
 void putCell(PageBytes& page, int row, int column, std::uint8_t code, Attribute attribute) {
     page[console::cellOffset(row, column)] = code;
@@ -32,28 +33,6 @@ PageBytes everyCodeAndColour() {
         page[cell * 2 + 1] = static_cast<Attribute>((cell * 37) % 128);
     }
     return page;
-}
-
-// The VGA's rule as its manuals give it: glyph bit 7 is the leftmost pixel,
-// and the ninth column repeats the eighth for codes 0xC0-0xDF only.
-bool vgaPixelLit(std::uint8_t code, int row, int column) {
-    if (column == 8) {
-        if (code < 0xC0 || code > 0xDF) {
-            return false;
-        }
-        column = 7;
-    }
-    return ((raster::vgaGlyph(code)[static_cast<std::size_t>(row)] >> (7 - column)) & 1) != 0;
-}
-
-Rgb expectedPixel(const PageBytes& page, int x, int y, int spacing, bool glyphsShown = true) {
-    const int row = y / 16 + 1;
-    const int column = x / spacing + 1;
-    const std::uint8_t code = page[console::cellOffset(row, column)];
-    const Attribute attribute = page[console::cellOffset(row, column) + 1];
-    const bool shown = glyphsShown || (attribute & kBlink) == 0;
-    return shown && vgaPixelLit(code, y % 16, x % spacing) ? paletteRgb(attribute & 0x0F)
-                                                           : paletteRgb((attribute >> 4) & 0x07);
 }
 
 std::vector<std::uint8_t> pngBytes(const PageBytes& page, const PngPictureOptions& options) {
@@ -89,14 +68,8 @@ TEST_P(PngReadBackTest, EveryPixelIsTheCellsGlyphInItsColours) {
     const auto picture = console::decodePng(pngBytes(page, {test.options, true}));
     ASSERT_EQ(picture.width, test.width);
     ASSERT_EQ(picture.height, test.height);
-    const int scale = test.options.scale;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            ASSERT_EQ(picture.at(x, y),
-                      expectedPixel(page, x / scale, y / scale, test.options.letterSpacing))
-                << "pixel " << x << "," << y;
-        }
-    }
+    EXPECT_EQ(firstWrongPixel(picture, page, test.options.letterSpacing, test.options.scale),
+              std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PngReadBackTest,
@@ -172,12 +145,8 @@ TEST(PngPictureTest, BlinkingCellsMakeAnAnimationOfTheirTwoPhases) {
         const auto& picture = animation.frames[static_cast<std::size_t>(phase)].picture;
         ASSERT_EQ(picture.width, 720);
         ASSERT_EQ(picture.height, 400);
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
-                ASSERT_EQ(picture.at(x, y), expectedPixel(page, x, y, 9, phase == 0))
-                    << "phase " << phase << ", pixel " << x << "," << y;
-            }
-        }
+        EXPECT_EQ(firstWrongPixel(picture, page, 9, 1, phase == 0), std::nullopt)
+            << "phase " << phase;
     }
     // The block's pixels: white, then the red background.
     EXPECT_EQ(animation.frames[0].picture.at(4 * 9 + 3, 2 * 16 + 3), paletteRgb(15));

@@ -130,5 +130,34 @@ TEST(PictureShowTest, ASmallAnsiPictureIsPaddedAndItsWarningFollowsTheShow) {
         << shown.dump();
 }
 
+// A terminal to show on, but standard output in a file: the person asked for
+// bytes in the file, and a page of escape codes there would help no one.
+TEST(PictureShowTest, WithStandardOutputInAFileItSaysSoAndDrawsNothing) {
+    const TemporaryDirectory folder;
+    writeScreenImage(folder.path() / "zor1.bin", loadPicture(kBuildDirectory / "zor1.bin"));
+    EmulatedScreen screen;
+    screen.feed(kShellScreen);
+    PtyRunOptions options;
+    options.binary = kTool;
+    options.arguments = {"show", "zor1.bin"};
+    options.workingDirectory = folder.path();
+    options.standardOutputFile = folder.path() / "shown.txt";
+    PtyRun run(screen, options);
+    const std::optional<ExitStatus> status = run.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(describe(*status), describe({true, 1}));
+    EXPECT_EQ(run.received().find('\x1b'), std::string::npos) << run.received();
+    // The line wraps at column 80, whose trailing space the row's text leaves out.
+    std::string said = screen.terminal().rowText(5);
+    said.resize(console::kPageColumns, ' ');
+    said += screen.terminal().rowText(6);
+    EXPECT_NE(said.find("morrowg1-picture: zor1.bin: cannot show it: standard output is not a "
+                        "terminal"),
+              std::string::npos)
+        << screenDump(screen.terminal());
+    EXPECT_TRUE(fs::is_empty(folder.path() / "shown.txt"));
+    EXPECT_EQ(console::modesDifference(run.modesBefore(), run.modesAfter()), "");
+}
+
 }  // namespace
 }  // namespace morrowg1::e2e

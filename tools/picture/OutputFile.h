@@ -1,6 +1,8 @@
 // Output files that appear whole or not at all: the bytes go to a new file
 // beside the target, which is renamed over it only once they are all
-// written, so a failure at any point leaves no partial file behind.
+// written, so a failure at any point leaves no partial file behind. Through a
+// symbolic link, the file it names is replaced; a device or a FIFO, which
+// cannot be, is written into.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,9 @@
 // The tool itself, run as a person runs it: what it writes, what it says,
 // its exit status, and that a failure leaves no file behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/interfaces/FileDescriptor.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/tools/picture/PictureSamples.h"
@@ -271,6 +275,53 @@ TEST(ToolTest, TheProgramsPicturesComeBackExactlyThroughEveryFormat) {
          {"from-source.bin", "from-xbin.bin", "from-ansi.bin", "from-dump.bin"}) {
         EXPECT_TRUE(fileText(folder.path() / name) == screenImage()) << name;
     }
+}
+
+// Outputs that are not plain files: the bytes reach what the name stands for,
+// and the name stays what it was.
+TEST(ToolTest, ThroughASymbolicLinkTheFileItNamesIsReplaced) {
+    const console::TemporaryDirectory folder;
+    console::writeFile(folder.path() / "zor1.bin", screenImage());
+    fs::create_directory(folder.path() / "pictures");
+    console::writeFile(folder.path() / "pictures" / "old.ans", std::string("old"));
+    fs::create_symlink("pictures/old.ans", folder.path() / "link.ans");
+    const ToolOutcome outcome = runTool(kTool, folder.path(), {"convert", "zor1.bin", "link.ans"});
+    ASSERT_EQ(outcome.status, 0) << outcome.standardError;
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "link.ans"));
+    ASSERT_EQ(runTool(kTool, folder.path(), {"convert", "zor1.bin", "plain.ans"}).status, 0);
+    EXPECT_TRUE(fileText(folder.path() / "pictures" / "old.ans") ==
+                fileText(folder.path() / "plain.ans"));
+    EXPECT_EQ(namesIn(folder.path() / "pictures"), std::vector<std::string>{"old.ans"});
+}
+
+TEST(ToolTest, AFifoIsWrittenIntoRatherThanReplaced) {
+    const console::TemporaryDirectory folder;
+    console::writeFile(folder.path() / "zor1.bin", screenImage());
+    const fs::path fifo = folder.path() / "pipe.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Open for reading first, so that the tool's open for writing finds a
+    // reader; 4007 bytes fit in the pipe without one reading along.
+    const console::FileDescriptor reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+    ASSERT_TRUE(reader.isOpen());
+    const ToolOutcome outcome = runTool(kTool, folder.path(), {"convert", "zor1.bin", "pipe.bin"});
+    ASSERT_EQ(outcome.status, 0) << outcome.standardError;
+    std::string received(8192, '\0');
+    const ssize_t count = ::read(reader.get(), received.data(), received.size());
+    ASSERT_GE(count, 0);
+    received.resize(static_cast<std::size_t>(count));
+    EXPECT_TRUE(received == screenImage());
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"pipe.bin", "zor1.bin"}));
+}
+
+TEST(ToolTest, StandardOutputByItsDeviceName) {
+    const console::TemporaryDirectory folder;
+    console::writeFile(folder.path() / "zor1.bin", screenImage());
+    const ToolOutcome outcome =
+        runTool(kTool, folder.path(), {"convert", "--to", "ans", "zor1.bin", "/dev/stdout"});
+    ASSERT_EQ(outcome.status, 0) << outcome.standardError;
+    ASSERT_EQ(runTool(kTool, folder.path(), {"convert", "zor1.bin", "zor1.ans"}).status, 0);
+    EXPECT_TRUE(outcome.standardOutput == fileText(folder.path() / "zor1.ans"));
 }
 
 struct WarningCase {

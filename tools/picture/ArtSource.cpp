@@ -9,6 +9,7 @@
 
 #include "console/page/Cp437.h"
 #include "console/page/Utf8.h"
+#include "tools/picture/PrintableText.h"
 
 namespace morrowg1::console {
 
@@ -17,6 +18,8 @@ namespace {
 enum class Block { glyphs, foreground, background };
 constexpr std::array<std::string_view, 3> kBlockNames = {"glyphs", "foreground", "background"};
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+// Enough of a wrong line to recognise it by, in an error.
+constexpr std::size_t kQuotedCharacters = 24;
 constexpr std::uint8_t kNullCode = 0;
 constexpr std::uint8_t kNoBreakSpaceCode = 255;
 
@@ -158,7 +161,7 @@ class SourceParser {
         if (lines_[next_] != name) {
             return ArtError{lineNumber(), 0,
                             "expected the block name '" + name + "', found '" +
-                                std::string(lines_[next_]) + "'"};
+                                picture::shortenedText(lines_[next_], kQuotedCharacters) + "'"};
         }
         ++next_;
         for (int row = 1; row <= kPageRows; ++row, ++next_) {

@@ -1,5 +1,7 @@
 // What the tool tells its user on standard error: one line for each error
-// and each warning, naming the file it is about.
+// and each warning, naming the file it is about. Whatever came from a file
+// or a name is printed so that it cannot break the line or drive the
+// terminal.
 #pragma once
 
 #include <ostream>

@@ -1,6 +1,7 @@
 // check: whether a file is a screen image the program loads, and what is odd.
 #include "tools/picture/Commands.h"
 #include "tools/picture/FileAccess.h"
+#include "tools/picture/PrintableText.h"
 #include "tools/picture/ScreenImageCheck.h"
 
 namespace morrowg1::picture {
@@ -15,12 +16,13 @@ int runCheck(const CheckRequest& request, std::ostream& out, Messages& messages)
         return messages.error(request.input,
                               "not a screen image the program loads: " + check.failure);
     }
+    const std::string name = printableText(request.input);
     if (check.oddities.empty()) {
-        out << request.input << ": a screen image the program loads, nothing odd about it\n";
+        out << name << ": a screen image the program loads, nothing odd about it\n";
     } else {
-        out << request.input << ": a screen image the program loads, but:\n";
+        out << name << ": a screen image the program loads, but:\n";
         for (const std::string& oddity : check.oddities) {
-            out << request.input << ": " << oddity << '\n';
+            out << name << ": " << oddity << '\n';
         }
     }
     out.flush();

@@ -75,11 +75,11 @@ std::variant<Arguments, UsageError> splitArguments(const std::vector<std::string
 }
 
 UsageError wrongFileCount(Subcommand subcommand, std::size_t given) {
-    const std::string wanted = subcommand == Subcommand::convert ? "two files, IN and OUT"
-                                                                  : "one file";
-    return UsageError{std::string(nameOf(subcommand)) + " takes " + wanted + ", not " +
-                          std::to_string(given),
-                      subcommand};
+    const std::string wanted =
+        subcommand == Subcommand::convert ? "two files, IN and OUT" : "one file";
+    return UsageError{
+        std::string(nameOf(subcommand)) + " takes " + wanted + ", not " + std::to_string(given),
+        subcommand};
 }
 
 Command helpFor(const std::vector<std::string>& words) {

@@ -47,8 +47,8 @@ struct UsageError {
     std::optional<Subcommand> subcommand;
 };
 
-using Command = std::variant<HelpRequest, ConvertRequest, ShowRequest, CheckRequest, PngRequest,
-                             UsageError>;
+using Command =
+    std::variant<HelpRequest, ConvertRequest, ShowRequest, CheckRequest, PngRequest, UsageError>;
 
 // The words after the program's name.
 Command parseCommandLine(const std::vector<std::string>& words);

@@ -17,8 +17,7 @@ int Messages::line(std::string_view message) {
 }
 
 void Messages::warning(std::string_view file, std::string_view what) {
-    out_ << kToolName << ": " << printableText(file) << ": warning: " << printableText(what)
-         << '\n'
+    out_ << kToolName << ": " << printableText(file) << ": warning: " << printableText(what) << '\n'
          << std::flush;
 }
 

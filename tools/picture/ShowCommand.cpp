@@ -19,8 +19,7 @@ int runShow(const ShowRequest& request, const FormatRegistry& formats, Messages&
     // a pipe, the user asked for bytes there, and a page of escape codes
     // would be all they got.
     if (::isatty(STDOUT_FILENO) != 1) {
-        return messages.error(request.input,
-                              "cannot show it: standard output is not a terminal");
+        return messages.error(request.input, "cannot show it: standard output is not a terminal");
     }
     const FittedPage fitted = fitToPage(*picture);
     {

@@ -52,8 +52,9 @@ std::vector<SubcommandHelp> subcommandHelp() {
          {kFromOption, {"--to FORMAT", "write OUT in this format, whatever its name says"}},
          {{"convert castle.ans zor1.bin",
            "Turns ANSI art drawn in an editor into the screen image that morrowg1 shows first."},
-          {"convert zor1.bin zor1.art", "Turns a screen image into source that a text editor can "
-                                        "change, and that the build turns back into the image."},
+          {"convert zor1.bin zor1.art",
+           "Turns a screen image into source that a text editor can "
+           "change, and that the build turns back into the image."},
           {"convert --to bin zor1.bin dump.bin",
            "Writes the page alone, as a raw screen dump, without the screen image's header."},
           {"convert --from ans CASTLE.TXT castle.xb",
@@ -95,14 +96,14 @@ std::vector<SubcommandHelp> subcommandHelp() {
           "what is odd about it: a short file, a length other than 4000, a marker other than "
           "0xFD, blinking cells. The exit status is 0 when morrowg1 loads it."},
          {},
-         {{"check zor1.bin", "Says whether morrowg1 will show the file, and what is odd about it."}}},
+         {{"check zor1.bin",
+           "Says whether morrowg1 will show the file, and what is odd about it."}}},
     };
 }
 
 const SubcommandHelp& helpOf(const std::vector<SubcommandHelp>& all, Subcommand subcommand) {
-    return *std::find_if(all.begin(), all.end(), [&](const SubcommandHelp& help) {
-        return help.subcommand == subcommand;
-    });
+    return *std::find_if(all.begin(), all.end(),
+                         [&](const SubcommandHelp& help) { return help.subcommand == subcommand; });
 }
 
 std::string heading(std::string_view name) {
@@ -135,7 +136,8 @@ std::string subcommandBody(const SubcommandHelp& help, std::size_t indent) {
         text += '\n';
     }
     for (const Option& option : help.options) {
-        text += definition(option.term, option.text, indent, indent + kOptionColumn - kNestedIndent);
+        text +=
+            definition(option.term, option.text, indent, indent + kOptionColumn - kNestedIndent);
     }
     return text;
 }
@@ -182,7 +184,8 @@ std::string formatsSection(const FormatRegistry& formats) {
     text += filledParagraph(
         "A SAUCE record at the end of an ANSI art, raw dump or XBin file is read: the picture's "
         "width and lines, the iCE flag (bit 7 a bright background rather than blink), the letter "
-        "spacing and the font name. Its text fields are read as code page 437, and NULs or stray bytes in them do no harm.",
+        "spacing and the font name. Its text fields are read as code page 437, and NULs or stray "
+        "bytes in them do no harm.",
         kSectionIndent);
     return text;
 }
@@ -241,8 +244,8 @@ std::string manualPage(const FormatRegistry& formats) {
 std::string subcommandPage(Subcommand subcommand, const FormatRegistry& formats) {
     const std::vector<SubcommandHelp> all = subcommandHelp();
     const SubcommandHelp& help = helpOf(all, subcommand);
-    std::string page = heading("NAME") + "    " + kToolName + ' ' + std::string(nameOf(subcommand)) +
-                       " - " + std::string(help.summary) + "\n\n";
+    std::string page = heading("NAME") + "    " + kToolName + ' ' +
+                       std::string(nameOf(subcommand)) + " - " + std::string(help.summary) + "\n\n";
     page += heading("SYNOPSIS") + synopsisLine(help) + '\n';
     page += heading("DESCRIPTION") + subcommandBody(help, kSectionIndent) + '\n';
     if (subcommand != Subcommand::check) {

@@ -49,8 +49,8 @@ inline std::optional<std::string> firstWrongPixel(const console::RgbPicture& pic
                                                   int scale = 1, bool glyphsShown = true) {
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            if (picture.at(x, y) != expectedPixel(page, x / scale, y / scale, spacing,
-                                                  glyphsShown)) {
+            if (picture.at(x, y) !=
+                expectedPixel(page, x / scale, y / scale, spacing, glyphsShown)) {
                 return "pixel " + std::to_string(x) + "," + std::to_string(y) + " of row " +
                        std::to_string(y / scale / kGlyphRows + 1) + ", column " +
                        std::to_string(x / scale / spacing + 1);

@@ -158,7 +158,8 @@ TEST(ConvertToPngTest, ABlinkingPictureBlinksInAnAnimatedPng) {
     putCell(page, 5, 7, kFullBlock, kBlinkBit | 0x4E);
     const console::TemporaryDirectory folder;
     console::writeFile(folder.path() / "blink.bin", console::encodeScreenImage(page));
-    const ToolOutcome outcome = runTool(kTool, folder.path(), {"convert", "blink.bin", "blink.png"});
+    const ToolOutcome outcome =
+        runTool(kTool, folder.path(), {"convert", "blink.bin", "blink.png"});
     ASSERT_EQ(outcome.status, 0) << outcome.standardError;
     const auto animation = console::decodeAnimatedPng(fileBytes(folder.path() / "blink.png"));
     ASSERT_EQ(animation.frames.size(), 2u);
@@ -167,6 +168,18 @@ TEST(ConvertToPngTest, ABlinkingPictureBlinksInAnAnimatedPng) {
     // The block itself: yellow, then the red background.
     EXPECT_EQ(animation.frames[0].picture.at(6 * 9 + 4, 4 * 16 + 8), console::paletteRgb(14));
     EXPECT_EQ(animation.frames[1].picture.at(6 * 9 + 4, 4 * 16 + 8), console::paletteRgb(4));
+}
+
+TEST(ConvertToPngTest, APngIsNotReadBack) {
+    const console::TemporaryDirectory folder;
+    console::writeFile(folder.path() / "picture.png", std::string_view("\x89PNG\r\n\x1a\n"));
+    const ToolOutcome outcome =
+        runTool(kTool, folder.path(), {"convert", "picture.png", "out.bin"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(
+        outcome.standardError,
+        "morrowg1-picture: picture.png: this tool writes png pictures but cannot read them\n");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"picture.png"});
 }
 
 // convert and png draw one picture alike, and the png subcommand reads every

@@ -102,8 +102,7 @@ void layOutProject(const fs::path& folder) {
         fs::copy_file(kSourceDirectory / "art" / (name + ".art"), folder / "art" / (name + ".art"));
     }
     for (const std::string drawing : {"castle.ans", "castle.xb"}) {
-        const ToolOutcome made =
-            runTool(kTool, folder, {"convert", "build/zor1.bin", drawing});
+        const ToolOutcome made = runTool(kTool, folder, {"convert", "build/zor1.bin", drawing});
         ASSERT_EQ(made.status, 0) << made.standardError;
     }
     fs::copy_file(folder / "castle.ans", folder / "CASTLE.TXT");
@@ -122,7 +121,8 @@ void runShow(const fs::path& folder, const std::vector<std::string>& arguments) 
     run.sendKeys("x");
     const std::optional<e2e::ExitStatus> status = run.waitForExit();
     ASSERT_TRUE(status.has_value()) << "still showing after a key";
-    EXPECT_EQ(e2e::describe(*status), e2e::describe({true, 0})) << e2e::screenDump(screen.terminal());
+    EXPECT_EQ(e2e::describe(*status), e2e::describe({true, 0}))
+        << e2e::screenDump(screen.terminal());
 }
 
 void runAsWritten(const fs::path& folder, const std::string& command) {

@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"DefinitionWrapsUnderItsText", definition("-x", kWords, 4, 20),
                    "    -x              one1 two2 thr3 fou4 fiv5 six6 sev7 eig8 nin9 ten0 ele1\n"
                    "                    twe2 thi3 fot4 fif5 six7\n"},
-        LayoutCase{"TermTooLongForItsColumn",
-                   definition("--a-very-long-option", "its text", 4, 20),
+        LayoutCase{"TermTooLongForItsColumn", definition("--a-very-long-option", "its text", 4, 20),
                    "    --a-very-long-option\n                    its text\n"}),
     console::caseName);
 

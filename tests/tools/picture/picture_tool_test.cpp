@@ -179,12 +179,6 @@ std::vector<ErrorCase> errorCases() {
          {"show", "bad.xb"},
          kFailure,
          "morrowg1-picture: bad.xb: not a picture in the xb format: no XBin header"},
-        {"ReadAPng",
-         {{"picture.png", "\x89PNG\r\n\x1a\n"}},
-         {},
-         {"convert", "picture.png", "out.bin"},
-         kFailure,
-         "morrowg1-picture: picture.png: this tool writes png pictures but cannot read them"},
         {"UnknownSubcommand",
          {},
          {},
@@ -412,10 +406,10 @@ struct HelpCase {
 };
 
 const std::vector<std::string> kManualParts = {
-    "\nSYNOPSIS\n",      "\nDESCRIPTION\n",   "\nSUBCOMMANDS\n",    "\nFORMATS\n",
-    "\nEXIT STATUS\n",   "\nEXAMPLES\n",      "\n    convert [",     "\n    show [",
-    "\n    png [",        "\n    check FILE\n", "\n    image ",       "\n    source ",
-    "\n    ans ",         "\n    bin ",         "\n    xb ",          "\n        --to FORMAT",
+    "\nSYNOPSIS\n",       "\nDESCRIPTION\n",    "\nSUBCOMMANDS\n", "\nFORMATS\n",
+    "\nEXIT STATUS\n",    "\nEXAMPLES\n",       "\n    convert [", "\n    show [",
+    "\n    png [",        "\n    check FILE\n", "\n    image ",    "\n    source ",
+    "\n    ans ",         "\n    bin ",         "\n    xb ",       "\n        --to FORMAT",
     "\n        --scale N"};
 
 std::vector<std::string> pageParts(const std::vector<std::string>& own) {

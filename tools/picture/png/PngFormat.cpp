@@ -1,7 +1,7 @@
 #include "tools/picture/png/PngFormat.h"
-#include "tools/picture/png/PngWriter.h"
 
 #include "tools/picture/PageFitting.h"
+#include "tools/picture/png/PngWriter.h"
 
 namespace morrowg1::picture {
 

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+
+#include "console/page/Utf8.h"
 
 namespace morrowg1::picture {
 
@@ -14,45 +17,19 @@ bool isContinuation(std::uint8_t byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `text` and
-// its code point; 0 when it is not one.
+// The length of the strict UTF-8 sequence at the start of `text` and its
+// code point; 0 when it is not one.
 std::size_t sequenceAt(std::string_view text, char32_t& codePoint) {
-    const auto lead = static_cast<std::uint8_t>(text[0]);
-    std::size_t length = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        least = 0x80;
-        codePoint = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        least = 0x800;
-        codePoint = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        least = 0x10000;
-        codePoint = lead & 0x07;
-    } else {
+    const std::size_t length = console::utf8SequenceLength(static_cast<std::uint8_t>(text[0]));
+    if (length == 0 || text.size() < length) {
         return 0;
     }
-    if (text.size() < length) {
+    const auto decoded = console::decodeUtf8Sequence(
+        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), length));
+    if (!decoded) {
         return 0;
     }
-    for (std::size_t index = 1; index < length; ++index) {
-        const auto byte = static_cast<std::uint8_t>(text[index]);
-        if (!isContinuation(byte)) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (codePoint < least || codePoint > 0x10FFFF || surrogate) {
-        return 0;
-    }
+    codePoint = *decoded;
     return length;
 }
 

@@ -1,16 +1,12 @@
 #include "console/keys/Keyboard.h"
 
 #include <array>
-#include <chrono>
 #include <optional>
 
 namespace morrowg1::console {
 
 namespace {
 
-// How long a read that ended inside a sequence waits for the rest before a
-// lone Esc counts as the Esc key. Terminals send a sequence in one burst.
-constexpr auto kSequenceGrace = std::chrono::milliseconds(50);
 // Far more than anyone types ahead; a flood beyond it is dropped.
 constexpr std::size_t kQueueCapacity = 4096;
 constexpr std::size_t kReadChunk = 256;

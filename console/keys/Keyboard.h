@@ -2,6 +2,7 @@
 // are read as they arrive, decoded into keys and queued, oldest first.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -15,6 +16,10 @@ namespace morrowg1::console {
 
 class Keyboard {
   public:
+    // How long a read that ended inside a sequence waits for the rest before
+    // a lone Esc counts as the Esc key. Terminals send a sequence in one burst.
+    static constexpr Duration kSequenceGrace = std::chrono::milliseconds(50);
+
     Keyboard(ByteInput& input, const Clock& clock);
 
     // Reads what arrives before the deadline (none: as long as it takes; a

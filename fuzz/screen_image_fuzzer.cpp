@@ -1,0 +1,129 @@
+// Any file content as a screen image: the load succeeds exactly when the file
+// holds the header and the length it names, puts the data bytes it read
+// (up to the page's end) into the page and nothing else, reports "Bad file
+// mode" otherwise, and leaves no file open.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "console/errors/ErrorTexts.h"
+#include "console/images/ScreenImage.h"
+#include "console/page/PageListener.h"
+#include "console/page/TextScreen.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/ThrowingErrorStop.h"
+
+namespace {
+
+using namespace morrowg1::console;
+using morrowg1::fuzz::require;
+using morrowg1::fuzz::StoppedWithError;
+using morrowg1::fuzz::ThrowingErrorStop;
+
+// One folder per process, so parallel fuzzing jobs do not share the file.
+class TemporaryDirectory {
+  public:
+    TemporaryDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "morrowg1-fuzz-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        path_ = pattern;
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& imageFile() {
+    static const TemporaryDirectory directory;
+    static const std::filesystem::path file = directory.path() / "zor1.bin";
+    return file;
+}
+
+void writeFile(const std::filesystem::path& file, std::span<const std::uint8_t> content) {
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream.write(reinterpret_cast<const char*>(content.data()),
+                 static_cast<std::streamsize>(content.size()));
+    require(static_cast<bool>(stream), "the image file could not be written");
+}
+
+// The lowest free descriptor: the same before and after a load that closed
+// everything it opened.
+int lowestFreeDescriptor() {
+    const int descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(descriptor);
+    return descriptor;
+}
+
+// Every page byte distinct from its neighbours, so a byte written where it
+// should not be shows.
+PageBytes earlierPage() {
+    PageBytes page{};
+    for (std::size_t index = 0; index < page.size(); ++index) {
+        page[index] = static_cast<std::uint8_t>(index * 7 + 3);
+    }
+    return page;
+}
+
+std::size_t lengthField(std::span<const std::uint8_t> file) {
+    return file[ScreenImageHeader::kLengthField] |
+           std::size_t{file[ScreenImageHeader::kLengthField + 1]} << 8;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> file(data, size);
+    writeFile(imageFile(), file);
+
+    ThrowingErrorStop errorStop;
+    NoPageListener listener;
+    TextScreen screen(errorStop, listener);
+    const PageBytes before = earlierPage();
+    screen.writePageBytes(0, before);
+
+    const int freeBefore = lowestFreeDescriptor();
+    std::optional<int> errorNumber;
+    try {
+        loadScreenImage(screen, errorStop, imageFile().string());
+    } catch (const StoppedWithError& stop) {
+        errorNumber = stop.errorNumber;
+    }
+    require(lowestFreeDescriptor() == freeBefore, "the load left a file open");
+
+    const bool hasHeader = size >= ScreenImageHeader::kSize;
+    const std::span<const std::uint8_t> dataBytes =
+        hasHeader ? file.subspan(ScreenImageHeader::kSize) : file.first(0);
+    const bool complete = hasHeader && dataBytes.size() >= lengthField(file);
+    require(errorNumber == (complete ? std::nullopt : std::optional(kBadFileMode)),
+            "the load's outcome does not follow from the file's size and length field");
+
+    const std::size_t loaded =
+        hasHeader ? std::min({dataBytes.size(), lengthField(file), kPageBytes}) : 0;
+    const PageBytes& page = screen.page();
+    require(std::equal(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(loaded),
+                       dataBytes.begin()),
+            "the page does not hold the data bytes read");
+    require(std::equal(page.begin() + static_cast<std::ptrdiff_t>(loaded), page.end(),
+                       before.begin() + static_cast<std::ptrdiff_t>(loaded)),
+            "page bytes past the data read changed");
+    return 0;
+}

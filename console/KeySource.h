@@ -14,8 +14,9 @@ class KeySource {
   public:
     virtual ~KeySource() = default;
 
-    // The next waiting key, the empty string when none is waiting, or none
-    // once the input has ended. Shows the page on the display on the way.
+    // The next waiting key, the empty string when none is waiting (only keys
+    // typed on the terminal can be not yet there), or none once the input
+    // has ended. Shows the page on the display on the way.
     virtual std::optional<KeyString> pollKey(Display& display) = 0;
 
     // The queue of keys a person types at the console; null when nobody

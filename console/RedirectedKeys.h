@@ -1,5 +1,6 @@
-// Keys from a file or pipe on standard input: one byte per poll, each byte
-// a character key, and the input's end ends the program.
+// Keys from a file or pipe on standard input: one byte per poll, waited for
+// as long as it takes, each byte a character key; the input's end ends the
+// program.
 #pragma once
 
 #include "console/KeySource.h"

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "fuzz/FuzzCheck.h"
-#include "tools/artc/ArtSource.h"
+#include "tools/picture/ArtSource.h"
 
 namespace {
 

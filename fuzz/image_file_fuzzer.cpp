@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
-#include "tools/artc/ImageFile.h"
+#include "tools/picture/ImageFile.h"
 
 namespace {
 

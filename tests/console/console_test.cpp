@@ -5,9 +5,11 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "console/errors/ProgramExit.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/TerminalConsole.h"
 
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "\x1b[1;5A"
                              "a",
                              {"", "a"}}),
-    [](const auto& testCase) { return testCase.param.name; });
+    caseName);
 
 TEST(PollKeyStreamTest, TakesOneByteAPollAndEndsNormallyAtTheEnd) {
     HeadlessConsole headless(false);
@@ -78,6 +80,59 @@ TEST(PollKeyStreamTest, TakesOneByteAPollAndEndsNormallyAtTheEnd) {
     EXPECT_EQ(exitStatusOf([&] { headless.console.pollKey(); }), kNormalExitStatus);
     EXPECT_EQ(headless.output.text, "");
 }
+
+// A console on an emulated terminal whose keys come from a pipe; the shell
+// left "z" in the top-left cell.
+struct PipedConsole {
+    PipedConsole() : pipe(clock, true), terminal(clock), console(setup()) {}
+
+    ConsoleSetup setup() {
+        terminal.screen.feed("z");
+        return ConsoleSetup{clock, &terminal, pipe, false, output, true, ColourMode::Standard16};
+    }
+
+    FakeClock clock;
+    ScriptedInput pipe;
+    EmulatedTerminal terminal;
+    StringOutput output;
+    Console console;
+};
+
+struct SlowPipeCase {
+    const char* name;
+    // The byte is there from this read of the pipe on: 0 when it waits already.
+    int arrivesAtRead;
+};
+
+class SlowPipeTest : public testing::TestWithParam<SlowPipeCase> {};
+
+TEST_P(SlowPipeTest, APollWaitsForTheNextByteWithTheTerminalKeptUpToDate) {
+    PipedConsole piped;
+    TextScreen& screen = piped.console.screen();
+    screen.writePageBytes(0, std::array<std::uint8_t, 2>{'b', 0x8F});
+    std::set<std::string> blinkingCellSeen;
+    piped.terminal.onWrite = [&](const VirtualTerminal& shown) {
+        blinkingCellSeen.insert(shown.rowText(1));
+    };
+    piped.pipe.add("q", GetParam().arrivesAtRead);
+    const TimePoint start = piped.clock.now();
+    EXPECT_EQ(piped.console.pollKey(), "q");
+    const auto waited = piped.clock.now() - start;
+    if (GetParam().arrivesAtRead == 0) {
+        EXPECT_LT(waited, std::chrono::milliseconds(20));
+        EXPECT_EQ(blinkingCellSeen, (std::set<std::string>{"z", "b"}));
+    } else {
+        // Frames went on at their pace: the blinking cell showed both phases.
+        EXPECT_GE(waited, std::chrono::milliseconds(GetParam().arrivesAtRead * 16));
+        EXPECT_EQ(blinkingCellSeen, (std::set<std::string>{"z", "b", ""}));
+    }
+    EXPECT_EQ(exitStatusOf([&] { piped.console.pollKey(); }), kNormalExitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, SlowPipeTest,
+                         testing::Values(SlowPipeCase{"ByteAlreadyThere", 0},
+                                         SlowPipeCase{"ByteASecondLate", 60}),
+                         caseName);
 
 TEST(StopWithErrorTest, RedirectedOutputGetsTheReportAsCrlfLinesAndStatusOne) {
     HeadlessConsole headless(false);

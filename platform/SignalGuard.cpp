@@ -1,5 +1,7 @@
 #include "platform/SignalGuard.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -60,12 +62,57 @@ constexpr std::string_view kCancelSequence = "\x18";
 std::atomic<const EmergencyRestore*> activeRestore{nullptr};
 static_assert(std::atomic<const EmergencyRestore*>::is_always_lock_free);
 
+// How long an ending or stopping process offers its few restore bytes to a
+// terminal that takes none (a frozen window, a connection that hangs), so
+// that it never waits on a reader that may never come back.
+constexpr int kEmergencyWriteWaitMilliseconds = 100;
+
+// Blocking writes to a full terminal would hold the handler: while it runs
+// the descriptor is non-blocking. The flag lives in the file description the
+// shell shares, so it is put back before returning.
+class NonBlockingWhileWriting {
+  public:
+    explicit NonBlockingWhileWriting(int descriptor)
+        : descriptor_(descriptor), flags_(::fcntl(descriptor, F_GETFL)) {
+        if (flags_ >= 0 && (flags_ & O_NONBLOCK) == 0) {
+            changed_ = ::fcntl(descriptor_, F_SETFL, flags_ | O_NONBLOCK) == 0;
+        }
+    }
+    ~NonBlockingWhileWriting() {
+        if (changed_) {
+            ::fcntl(descriptor_, F_SETFL, flags_);
+        }
+    }
+    NonBlockingWhileWriting(const NonBlockingWhileWriting&) = delete;
+    NonBlockingWhileWriting& operator=(const NonBlockingWhileWriting&) = delete;
+
+  private:
+    int descriptor_;
+    int flags_;
+    bool changed_ = false;
+};
+
+bool becameWritable(int descriptor) {
+    pollfd watched{descriptor, POLLOUT, 0};
+    int result = 0;
+    while ((result = ::poll(&watched, 1, kEmergencyWriteWaitMilliseconds)) < 0 && errno == EINTR) {
+    }
+    return result > 0 && (watched.revents & POLLOUT) != 0;
+}
+
+// A terminal that has gone away fails the write at once (EIO); one that
+// still reads takes these bytes at once; one that stopped reading gets one
+// short wait, and then the bytes are dropped.
 void writeSignalSafe(int descriptor, std::string_view bytes) {
+    const NonBlockingWhileWriting nonBlocking(descriptor);
     while (!bytes.empty()) {
         const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
         if (count > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(count));
         } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+                   becameWritable(descriptor)) {
             continue;
         } else {
             return;
@@ -90,15 +137,16 @@ void setModesSignalSafe(int descriptor, const termios& modes) {
     }
 }
 
-bool displayNeedsRestore(const EmergencyRestore& restore, int signalNumber) {
-    // After SIGHUP the terminal has hung up; a write could only fail or block.
-    return signalNumber != SIGHUP && restore.displayDescriptor >= 0 &&
-           restore.displayTraces != nullptr && restore.displayTraces->writtenTo.load() &&
-           !restore.displayTraces->vanished.load() && ownsTerminal(restore.displayDescriptor);
+// A hang-up is sent by kill as often as by a terminal that went away, so it
+// gets the whole hand-back too: a vanished terminal only fails the write.
+bool displayNeedsRestore(const EmergencyRestore& restore) {
+    return restore.displayDescriptor >= 0 && restore.displayTraces != nullptr &&
+           restore.displayTraces->writtenTo.load() && !restore.displayTraces->vanished.load() &&
+           ownsTerminal(restore.displayDescriptor);
 }
 
-void handBack(const EmergencyRestore& restore, int signalNumber) {
-    if (displayNeedsRestore(restore, signalNumber)) {
+void handBack(const EmergencyRestore& restore) {
+    if (displayNeedsRestore(restore)) {
         writeSignalSafe(restore.displayDescriptor, kCancelSequence);
         writeSignalSafe(restore.displayDescriptor, sequence::kHandBackModes);
     }
@@ -171,7 +219,7 @@ void takeTerminalAgain(const EmergencyRestore& restore) {
 void restoreAndRaiseAgain(int signalNumber) {
     const int savedErrno = errno;
     if (const EmergencyRestore* restore = activeRestore.load()) {
-        handBack(*restore, signalNumber);
+        handBack(*restore);
     }
     // SA_RESETHAND put the default action back on entry, and the signal is
     // blocked while the handler runs: raise it again, then let it through,
@@ -185,7 +233,7 @@ void handBackAndStop(int signalNumber) {
     const int savedErrno = errno;
     const EmergencyRestore* restore = activeRestore.load();
     if (restore != nullptr) {
-        handBack(*restore, signalNumber);
+        handBack(*restore);
     }
     // Stopped as it would have been without us; an orphaned process group,
     // where the kernel drops the stop, simply goes on.

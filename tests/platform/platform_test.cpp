@@ -523,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, PlatformSignalTest,
                                                     false},
                                          SignalCase{"Interrupt", SIGINT, true, true},
                                          SignalCase{"Quit", SIGQUIT, true, true},
-                                         SignalCase{"HangUpSkipsTheWrite", SIGHUP, true, false},
+                                         SignalCase{"HangUp", SIGHUP, true, true},
                                          SignalCase{"SegmentationFault", SIGSEGV, true, true},
                                          SignalCase{"Abort", SIGABRT, true, true}),
                          caseName);
@@ -765,6 +765,94 @@ TEST(PlatformStops, InAnOrphanedGroupTheStopIsDroppedAndTheProgramGoesOnRaw) {
     expectHandedBackOnScreen(readMasterUntilMarker(terminal));
     quitAndExpectCleanExit(child, terminal, found);
 }
+
+// ---- Ending on a terminal that takes no more output, or has gone ----
+
+// Writes until the terminal takes no more: its reader has stopped reading.
+// The kernel moves a pty's output on in the background, so room can open up
+// again after a refusal, and a few bytes fit where a large write is refused:
+// full is when not one more byte fits after a while.
+void fillOutput(int descriptor) {
+    constexpr int kSettleMilliseconds = 100;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+    const std::string filler(4096, 'x');
+    bool tookMore = true;
+    while (tookMore) {
+        tookMore = false;
+        for (const std::size_t size : {filler.size(), std::size_t{1}}) {
+            while (::write(descriptor, filler.data(), size) > 0) {
+                tookMore = true;
+            }
+        }
+        ::poll(nullptr, 0, kSettleMilliseconds);
+    }
+    ::fcntl(descriptor, F_SETFL, flags);
+}
+
+enum class FarEnd {
+    StoppedReading,  // a frozen window: every write would wait forever
+    Gone,            // the terminal hung up: every write fails
+};
+
+struct EndingCase {
+    const char* name;
+    int signalNumber;
+    FarEnd farEnd;
+};
+
+class PlatformEndingTest : public testing::TestWithParam<EndingCase> {};
+
+[[noreturn]] void runChildOnFullTerminal(const PseudoTerminal& terminal, int readyDescriptor) {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    PosixPlatform platform(streamsOn(terminal));
+    platform.display()->write(std::string(kCursorHidden) + std::string(kRedBlink));
+    fillOutput(terminal.slave.get());
+    if (::write(readyDescriptor, &kReady, 1) != 1) {
+        ::_exit(90);
+    }
+    for (;;) {
+        ::pause();
+    }
+}
+
+TEST_P(PlatformEndingTest, TheSignalEndsTheProgramWithoutWaitingOnTheTerminal) {
+    PseudoTerminal terminal = openPseudoTerminal();
+    const termios found = modesOf(terminal.slave.get());
+    Pipe ready = openPipe();
+    JobControlChild child;
+    child.pid = ::fork();
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+        runChildOnFullTerminal(terminal, ready.writeEnd.get());
+    }
+    ready.writeEnd = FileDescriptor();
+    child.answers = std::move(ready.readEnd);
+    ASSERT_EQ(child.receive(1), std::string(1, kReady));
+    if (GetParam().farEnd == FarEnd::Gone) {
+        terminal.master = FileDescriptor();
+    }
+
+    ::kill(child.pid, GetParam().signalNumber);
+    const auto status = child.waitForChange(0);
+    ASSERT_TRUE(status) << "the program hangs on its terminal";
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "exit status " << WEXITSTATUS(*status);
+    EXPECT_EQ(WTERMSIG(*status), GetParam().signalNumber);
+    if (GetParam().farEnd == FarEnd::StoppedReading) {
+        EXPECT_EQ(modesDifference(found, modesOf(terminal.slave.get())), "");
+        EXPECT_EQ(::fcntl(terminal.slave.get(), F_GETFL) & O_NONBLOCK, 0)
+            << "the shell's terminal was left non-blocking";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FarEnds, PlatformEndingTest,
+    testing::Values(EndingCase{"TerminateOnAFrozenWindow", SIGTERM, FarEnd::StoppedReading},
+                    EndingCase{"HangUpOnAFrozenWindow", SIGHUP, FarEnd::StoppedReading},
+                    EndingCase{"HangUpAfterTheTerminalWentAway", SIGHUP, FarEnd::Gone},
+                    EndingCase{"TerminateAfterTheTerminalWentAway", SIGTERM, FarEnd::Gone}),
+    caseName);
 
 TEST(PlatformResize, AsksForOneRepaintAndChangesNothingElse) {
     const PseudoTerminal terminal = openPseudoTerminal();

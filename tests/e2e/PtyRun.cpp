@@ -10,6 +10,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace morrowg1::e2e {
@@ -52,6 +54,67 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
     return pointers;
 }
 
+// The shell's side of a job: it waits for the program and ends as the
+// program ended, so the test sees the program's own status.
+[[noreturn]] void endAsTheJobEnded(pid_t job) {
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0) {
+        if (errno != EINTR) {
+            _exit(kExecFailedStatus);
+        }
+    }
+    if (WIFEXITED(status)) {
+        _exit(WEXITSTATUS(status));
+    }
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(WTERMSIG(status), &byDefault, nullptr);
+    kill(getpid(), WTERMSIG(status));
+    _exit(kExecFailedStatus);
+}
+
+// In the child that leads the terminal's session: it forks the program into
+// a process group of its own in the terminal's foreground, as a job-control
+// shell does, and returns in the program only.
+void runAsJobOfAShell(int terminal, int programPidDescriptor,
+                      std::initializer_list<int> terminalEnds) {
+    const pid_t job = fork();
+    if (job < 0) {
+        _exit(kExecFailedStatus);
+    }
+    if (job == 0) {
+        setpgid(0, 0);
+        // From outside the foreground, taking it raises SIGTTOU unless blocked.
+        sigset_t backgroundOutput;
+        sigemptyset(&backgroundOutput);
+        sigaddset(&backgroundOutput, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &backgroundOutput, nullptr);
+        tcsetpgrp(terminal, getpid());
+        sigprocmask(SIG_UNBLOCK, &backgroundOutput, nullptr);
+        close(programPidDescriptor);
+        return;
+    }
+    // Both sides set the group, so neither races the other.
+    setpgid(job, job);
+    const ssize_t sent = write(programPidDescriptor, &job, sizeof job);
+    close(programPidDescriptor);
+    if (sent != static_cast<ssize_t>(sizeof job)) {
+        _exit(kExecFailedStatus);
+    }
+    // The shell holds no end of the terminal open, so closing the test's
+    // ends hangs it up; and, as an interactive shell does, it ignores the
+    // signals meant for its job.
+    for (const int descriptor : terminalEnds) {
+        close(descriptor);
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (const int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU}) {
+        sigaction(signalNumber, &ignore, nullptr);
+    }
+    endAsTheJobEnded(job);
+}
+
 }  // namespace
 
 std::string describe(const ExitStatus& status) {
@@ -76,6 +139,9 @@ PtyRun::PtyRun(TerminalEndpoint& terminal, const PtyRunOptions& options)
 
 PtyRun::~PtyRun() {
     if (child_ > 0 && !status_) {
+        if (program_ != child_) {
+            kill(program_, SIGKILL);
+        }
         kill(child_, SIGKILL);
         waitpid(child_, nullptr, 0);
     }
@@ -94,24 +160,43 @@ void PtyRun::startChild(const PtyRunOptions& options) {
         options.standardInputFile ? options.standardInputFile->string() : std::string();
     const std::string outputFile =
         options.standardOutputFile ? options.standardOutputFile->string() : std::string();
+    std::array<int, 2> programPid{-1, -1};
+    if (options.asJob && pipe2(programPid.data(), O_CLOEXEC) != 0) {
+        failWithErrno("pipe");
+    }
 
     child_ = fork();
     if (child_ < 0) {
         failWithErrno("fork");
     }
     if (child_ > 0) {
+        program_ = child_;
+        if (options.asJob) {
+            close(programPid[1]);
+            program_ = receiveProgramPid(programPid[0]);
+            close(programPid[0]);
+        }
         return;
     }
 
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    // A signal that dumps core leaves no file behind in the test's folders.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     setsid();
     // The slave becomes the controlling terminal, so /dev/tty is it too.
     ioctl(pty_.slave.get(), TIOCSCTTY, 0);
+    if (options.asJob) {
+        close(programPid[0]);
+        runAsJobOfAShell(pty_.slave.get(), programPid[1], {pty_.master.get(), pty_.slave.get()});
+    }
     int input = pty_.slave.get();
     if (!inputFile.empty()) {
         input = open(inputFile.c_str(), O_RDONLY);
+    } else if (options.standardInputDescriptor >= 0) {
+        input = options.standardInputDescriptor;
     }
     int output = pty_.slave.get();
     if (!outputFile.empty()) {
@@ -128,6 +213,12 @@ void PtyRun::startChild(const PtyRunOptions& options) {
             close(descriptor);
         }
     }
+    if (options.standardInputClosed) {
+        close(STDIN_FILENO);
+    }
+    if (options.standardOutputClosed) {
+        close(STDOUT_FILENO);
+    }
     if (chdir(directory.c_str()) != 0) {
         _exit(kExecFailedStatus);
     }
@@ -135,8 +226,34 @@ void PtyRun::startChild(const PtyRunOptions& options) {
     _exit(kExecFailedStatus);
 }
 
+pid_t PtyRun::receiveProgramPid(int descriptor) {
+    pid_t program = -1;
+    ssize_t count = 0;
+    while ((count = read(descriptor, &program, sizeof program)) < 0 && errno == EINTR) {
+    }
+    if (count != static_cast<ssize_t>(sizeof program)) {
+        throw std::runtime_error("the shell did not start the program");
+    }
+    return program;
+}
+
+void PtyRun::closeTerminal() {
+    pty_.master = console::FileDescriptor();
+    pty_.slave = console::FileDescriptor();
+    terminalClosed_ = true;
+}
+
+bool PtyRun::programStopped() const {
+    std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) state ...": the name may hold spaces and parentheses.
+    const std::size_t nameEnd = line.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'T';
+}
+
 void PtyRun::sendKeys(std::string_view bytes) {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && !terminalClosed_) {
         const ssize_t written = write(pty_.master.get(), bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -151,8 +268,8 @@ void PtyRun::sendKeys(std::string_view bytes) {
 }
 
 void PtyRun::sendSignal(int signalNumber) {
-    if (child_ > 0 && !status_) {
-        kill(child_, signalNumber);
+    if (program_ > 0 && !status_) {
+        kill(program_, signalNumber);
     }
 }
 
@@ -227,6 +344,11 @@ void PtyRun::feedUpTo(std::size_t end) {
 }
 
 bool PtyRun::pumpOnce(std::chrono::milliseconds timeout) {
+    if (terminalClosed_) {
+        // Nothing more can be shown; only the end is waited for.
+        poll(nullptr, 0, pollMilliseconds(timeout));
+        return false;
+    }
     std::optional<std::size_t> end = nextPieceEnd();
     if (!end) {
         if (drained_ || !readAvailable(timeout)) {
@@ -262,6 +384,10 @@ void PtyRun::reapIfEnded() {
 
 void PtyRun::drainAfterEnd() {
     if (drained_ || !status_) {
+        return;
+    }
+    if (terminalClosed_) {
+        drained_ = true;
         return;
     }
     // With our own slave descriptor closed, the master reports the end only

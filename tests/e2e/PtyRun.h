@@ -50,6 +50,16 @@ struct PtyRunOptions {
     std::optional<std::filesystem::path> standardInputFile;
     // Standard output into this file instead of the terminal.
     std::optional<std::filesystem::path> standardOutputFile;
+    // Standard input from this descriptor (the read end of a pipe the test
+    // writes to) instead of the terminal.
+    int standardInputDescriptor = -1;
+    // Standard input or output not open at all when the program starts.
+    bool standardInputClosed = false;
+    bool standardOutputClosed = false;
+    // Started by a shell with job control: the program runs in a process
+    // group of its own in the terminal's foreground, with the shell as its
+    // parent in the same session, so a stop signal really stops it.
+    bool asJob = false;
 };
 
 struct ExitStatus {
@@ -86,8 +96,15 @@ class PtyRun {
     // when it is still running at the deadline.
     std::optional<ExitStatus> waitForExit(std::chrono::milliseconds deadline = kGenerousDeadline);
 
+    // Closes the terminal under the program, as a closed window does: the
+    // program gets a hang-up, and its reads and writes fail from then on.
+    void closeTerminal();
+
     bool running() const { return !status_.has_value(); }
-    pid_t pid() const { return child_; }
+    // The program's own process (under a shell, not the shell's).
+    pid_t pid() const { return program_; }
+    // Stopped by a signal right now.
+    bool programStopped() const;
     // The modes of the terminal before the start and after the end.
     const termios& modesBefore() const { return modesBefore_; }
     const termios& modesAfter() const { return modesAfter_; }
@@ -100,6 +117,7 @@ class PtyRun {
 
   private:
     void startChild(const PtyRunOptions& options);
+    pid_t receiveProgramPid(int descriptor);
     // Reads what is there (waiting up to the timeout for the first bytes);
     // false once the master reports the other side closed.
     bool pumpOnce(std::chrono::milliseconds timeout);
@@ -112,7 +130,10 @@ class PtyRun {
 
     TerminalEndpoint& terminal_;
     console::PseudoTerminal pty_;
+    // The process started (the shell, under asJob) and the program itself.
     pid_t child_ = -1;
+    pid_t program_ = -1;
+    bool terminalClosed_ = false;
     std::optional<ExitStatus> status_;
     termios modesBefore_{};
     termios modesAfter_{};

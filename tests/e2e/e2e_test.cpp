@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/e2e/EmulatedScreen.h"
+#include "tests/e2e/IntroSession.h"
 #include "tests/e2e/PtyRun.h"
 #include "tests/e2e/ScreenReading.h"
 #include "tests/support/CaseName.h"
@@ -32,88 +33,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using console::ColourIndex;
-using console::kFirstCredit;
-using console::kSecondCredit;
-using console::kStoryColumn;
-using console::kStoryPageOne;
-using console::kStoryPageTwo;
-using console::kStoryTopRow;
-using console::TemporaryDirectory;
-
-const std::filesystem::path kBuildDirectory = MORROWG1_BUILD_DIR;
-const std::filesystem::path kBinary = MORROWG1_BINARY;
-
-// A shell prompt on row 5 with the cursor behind it, as the program finds
-// the terminal; its cursor query is answered with (5, 14).
-constexpr std::string_view kShellScreen = "\x1b[2J\x1b[5;1Huser@host:~$ ";
-
-constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
-constexpr std::string_view kFileNotFoundLead = "File not found in module MORROWG1 at address ";
 
 constexpr ColourIndex kDarkGrey = 8;
 constexpr ColourIndex kBrightWhite = 15;
-
-std::filesystem::path picturePath(int number) {
-    return kBuildDirectory / ("zor" + std::to_string(number) + ".bin");
-}
-
-struct SessionOptions {
-    ColourNaming naming = ColourNaming::Standard16;
-    std::filesystem::path workingDirectory = kBuildDirectory;
-    std::optional<std::filesystem::path> standardInputFile = std::nullopt;
-    std::optional<std::filesystem::path> standardOutputFile = std::nullopt;
-    // What the shell left set in the terminal's pen before the start.
-    std::string_view shellPen = {};
-};
-
-// One run of the program on a terminal that shows a shell prompt first.
-class Session {
-  public:
-    explicit Session(const SessionOptions& options = {}) : naming_(options.naming) {
-        screen_.feed(kShellScreen);
-        screen_.feed(options.shellPen);
-        PtyRunOptions runOptions;
-        runOptions.binary = kBinary;
-        runOptions.workingDirectory = options.workingDirectory;
-        runOptions.trueColour = options.naming == ColourNaming::TrueColour;
-        runOptions.terminalType = terminalTypeFor(options.naming);
-        runOptions.standardInputFile = options.standardInputFile;
-        runOptions.standardOutputFile = options.standardOutputFile;
-        run_ = std::make_unique<PtyRun>(screen_, runOptions);
-    }
-
-    const VirtualTerminal& terminal() const { return screen_.terminal(); }
-    PtyRun& run() { return *run_; }
-    ColourNaming naming() const { return naming_; }
-
-    bool waitFor(const std::function<bool(const VirtualTerminal&)>& condition,
-                 std::chrono::milliseconds deadline = kGenerousDeadline) {
-        return run_->waitUntil([&] { return condition(terminal()); }, deadline);
-    }
-    std::optional<int> highlight() const { return promptHighlight(terminal(), naming_); }
-    bool waitForShimmer() {
-        return waitFor([&](const VirtualTerminal&) { return highlight().has_value(); });
-    }
-    std::string dump() const { return screenDump(terminal()); }
-
-  private:
-    ColourNaming naming_;
-    EmulatedScreen screen_;
-    std::unique_ptr<PtyRun> run_;
-};
-
-template <std::size_t lineCount>
-bool showsStoryPage(const VirtualTerminal& terminal,
-                    const std::array<std::string_view, lineCount>& page) {
-    for (std::size_t line = 0; line < lineCount; ++line) {
-        const int row = kStoryTopRow + static_cast<int>(line);
-        if (textAt(terminal, row, kStoryColumn, static_cast<int>(page[line].size())) !=
-            page[line]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 template <std::size_t lineCount>
 std::set<int> storyColours(const VirtualTerminal& terminal,
@@ -146,38 +68,6 @@ std::set<int> textColours(const VirtualTerminal& terminal, int row, std::string_
     return colours;
 }
 
-bool showsCredits(const VirtualTerminal& terminal) {
-    return textAt(terminal, 1, 1, static_cast<int>(kFirstCredit.size())) == kFirstCredit &&
-           textAt(terminal, 3, 1, static_cast<int>(kSecondCredit.size())) == kSecondCredit;
-}
-
-bool showsPicture(const VirtualTerminal& terminal, const console::PageBytes& picture, int lastRow) {
-    return firstRowNotShowing(terminal, picture, 1, lastRow) == 0;
-}
-
-bool nonCanonical(const termios& modes) {
-    return (modes.c_lflag & ICANON) == 0;
-}
-
-void expectModesRestored(const PtyRun& run) {
-    EXPECT_EQ(console::modesDifference(run.modesBefore(), run.modesAfter()), "")
-        << "before: " << console::describeModes(run.modesBefore())
-        << "\nafter:  " << console::describeModes(run.modesAfter());
-}
-
-std::filesystem::path writeInputFile(const TemporaryDirectory& directory, std::string_view bytes) {
-    const auto path = directory.path() / "keys";
-    console::writeFile(path, bytes);
-    return path;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
-}
-
 std::string escaped(std::string_view bytes) {
     std::string text;
     for (const char byte : bytes) {
@@ -191,16 +81,6 @@ std::string escaped(std::string_view bytes) {
     }
     return text;
 }
-
-class PreconditionsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        for (int number = 1; number <= 3; ++number) {
-            ASSERT_TRUE(std::filesystem::exists(picturePath(number))) << picturePath(number);
-        }
-        ASSERT_TRUE(std::filesystem::exists(kBinary)) << kBinary;
-    }
-};
 
 // ---------------------------------------------------------------------------
 // The shimmer: glyphs, colours, and the sweep as the terminal receives it.
@@ -580,22 +460,8 @@ class MissingPictureTest : public PreconditionsTest {
     TemporaryDirectory directory_;
 };
 
-bool upperHexDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char digit) {
-        return (digit >= '0' && digit <= '9') || (digit >= 'A' && digit <= 'F');
-    });
-}
-
-// The report line: the text, the module, and a location of the form XXXX:XXXX.
 bool isFileNotFoundReport(std::string_view line) {
-    constexpr std::size_t kLocationLength = 9;
-    if (line.size() != kFileNotFoundLead.size() + kLocationLength ||
-        !line.starts_with(kFileNotFoundLead)) {
-        return false;
-    }
-    const std::string_view location = line.substr(kFileNotFoundLead.size());
-    return upperHexDigits(location.substr(0, 4)) && location[4] == ':' &&
-           upperHexDigits(location.substr(5));
+    return isReportLine(line, "File not found");
 }
 
 bool rowShowsReport(const VirtualTerminal& terminal, int row) {
@@ -657,73 +523,10 @@ TEST_F(MissingPictureTest, WithOutputRedirectedTheReportGoesToTheFileWithoutAWai
 // ---------------------------------------------------------------------------
 // Stopped, continued and resized: the screen comes back whole.
 
-// What the shell shows on the terminal while the program is stopped.
-constexpr std::string_view kEraseDisplay = "\x1b[2J";  // ED 2
-constexpr std::string_view kCursorHome = "\x1b[H";     // CUP 1;1
-constexpr std::string_view kShowCursor = "\x1b[?25h";  // DECTCEM set
-constexpr std::string_view kShellPromptAgain = "user@host:~$ fg";
-
-// The program's terminal, opened as another process (the shell) would.
-int openProgramsTerminal(pid_t program) {
-    const std::string terminalPath = "/proc/" + std::to_string(program) + "/fd/1";
-    const int terminal = open(terminalPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    EXPECT_GE(terminal, 0) << terminalPath;
-    return terminal;
-}
-
-void writeAsAnotherProcess(pid_t program, std::string_view bytes) {
-    const int terminal = openProgramsTerminal(program);
-    ASSERT_GE(terminal, 0);
-    while (!bytes.empty()) {
-        const ssize_t count = write(terminal, bytes.data(), bytes.size());
-        if (count <= 0) {
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    close(terminal);
-    EXPECT_TRUE(bytes.empty());
-}
-
-void takeScreenAsTheShell(Session& session) {
-    writeAsAnotherProcess(session.run().pid(),
-                          std::string(kEraseDisplay) + std::string(kCursorHome) +
-                              std::string(kShowCursor) + std::string(kShellPromptAgain));
-    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
-        return terminal.rowText(1) == kShellPromptAgain && terminal.cursorVisible();
-    })) << session.dump();
-}
-
 bool stopped(pid_t program) {
     int status = 0;
     // Looks without reaping: the harness still sees the end later.
     return waitpid(program, &status, WUNTRACED | WNOHANG) == program && WIFSTOPPED(status);
-}
-
-// The whole first picture with the prompt sweeping, the cursor hidden, the
-// keys raw; then a key goes on to the story.
-void expectShimmerWholeAgainAndGoingOn(Session& session) {
-    const auto zor1 = loadPicture(picturePath(1));
-    std::vector<int> seen;
-    const bool repaintedAndSweeping = session.waitFor([&](const VirtualTerminal& terminal) {
-        const auto slot = session.highlight();
-        if (!slot || !showsPicture(terminal, zor1, kPromptRow - 1) || terminal.cursorVisible()) {
-            return false;
-        }
-        if (seen.empty() || seen.back() != *slot) {
-            seen.push_back(*slot);
-        }
-        return seen.size() >= 3;
-    });
-    ASSERT_TRUE(repaintedAndSweeping)
-        << "highlights seen: " << ::testing::PrintToString(seen) << "\n"
-        << session.dump();
-    EXPECT_TRUE(nonCanonical(session.run().currentModes()));
-    session.run().sendKeys("a");
-    EXPECT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
-        return showsStoryPage(terminal, kStoryPageOne);
-    })) << session.dump();
-    EXPECT_TRUE(session.run().running());
 }
 
 TEST_F(PreconditionsTest, StoppedInTheShimmerAndContinuedTheScreenIsRepaintedWhole) {

@@ -1,0 +1,234 @@
+// One run of the real intro in a pseudo-terminal that showed a shell prompt
+// first, and what a person checks on its screen: the pictures, the story
+// pages, the credits, the report of an error stop, and the terminal's modes
+// handed back. Shared by the end-to-end tests of the intro.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/EmulatedScreen.h"
+#include "tests/e2e/PtyRun.h"
+#include "tests/e2e/ScreenReading.h"
+#include "tests/support/IntroTexts.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace morrowg1::e2e {
+
+using console::kFirstCredit;
+using console::kSecondCredit;
+using console::kStoryColumn;
+using console::kStoryPageOne;
+using console::kStoryPageTwo;
+using console::kStoryTopRow;
+using console::TemporaryDirectory;
+
+inline const std::filesystem::path kBuildDirectory = MORROWG1_BUILD_DIR;
+inline const std::filesystem::path kBinary = MORROWG1_BINARY;
+
+// A shell prompt on row 5 with the cursor behind it, as the program finds
+// the terminal; its cursor query is answered with (5, 14).
+constexpr std::string_view kShellScreen = "\x1b[2J\x1b[5;1Huser@host:~$ ";
+
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+
+inline std::filesystem::path picturePath(int number) {
+    return kBuildDirectory / ("zor" + std::to_string(number) + ".bin");
+}
+
+struct SessionOptions {
+    ColourNaming naming = ColourNaming::Standard16;
+    std::filesystem::path workingDirectory = kBuildDirectory;
+    std::optional<std::filesystem::path> standardInputFile = std::nullopt;
+    std::optional<std::filesystem::path> standardOutputFile = std::nullopt;
+};
+
+// One run of the program on a terminal that shows a shell prompt first.
+class Session {
+  public:
+    explicit Session(const SessionOptions& options = {}) : naming_(options.naming) {
+        screen_.feed(kShellScreen);
+        screen_.feed(options.shellPen);
+        PtyRunOptions runOptions;
+        runOptions.binary = kBinary;
+        runOptions.workingDirectory = options.workingDirectory;
+        runOptions.trueColour = options.naming == ColourNaming::TrueColour;
+        runOptions.terminalType = terminalTypeFor(options.naming);
+        runOptions.standardInputFile = options.standardInputFile;
+        runOptions.standardOutputFile = options.standardOutputFile;
+        run_ = std::make_unique<PtyRun>(screen_, runOptions);
+    }
+
+    const VirtualTerminal& terminal() const { return screen_.terminal(); }
+    PtyRun& run() { return *run_; }
+    ColourNaming naming() const { return naming_; }
+
+    bool waitFor(const std::function<bool(const VirtualTerminal&)>& condition,
+                 std::chrono::milliseconds deadline = kGenerousDeadline) {
+        return run_->waitUntil([&] { return condition(terminal()); }, deadline);
+    }
+    std::optional<int> highlight() const { return promptHighlight(terminal(), naming_); }
+    bool waitForShimmer() {
+        return waitFor([&](const VirtualTerminal&) { return highlight().has_value(); });
+    }
+    std::string dump() const { return screenDump(terminal()); }
+
+  private:
+    ColourNaming naming_;
+    EmulatedScreen screen_;
+    std::unique_ptr<PtyRun> run_;
+};
+
+template <std::size_t lineCount>
+bool showsStoryPage(const VirtualTerminal& terminal,
+                    const std::array<std::string_view, lineCount>& page) {
+    for (std::size_t line = 0; line < lineCount; ++line) {
+        const int row = kStoryTopRow + static_cast<int>(line);
+        if (textAt(terminal, row, kStoryColumn, static_cast<int>(page[line].size())) !=
+            page[line]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline bool showsCredits(const VirtualTerminal& terminal) {
+    return textAt(terminal, 1, 1, static_cast<int>(kFirstCredit.size())) == kFirstCredit &&
+           textAt(terminal, 3, 1, static_cast<int>(kSecondCredit.size())) == kSecondCredit;
+}
+
+inline bool showsPicture(const VirtualTerminal& terminal, const console::PageBytes& picture,
+                         int lastRow) {
+    return firstRowNotShowing(terminal, picture, 1, lastRow) == 0;
+}
+
+inline bool nonCanonical(const termios& modes) {
+    return (modes.c_lflag & ICANON) == 0;
+}
+
+inline void expectModesRestored(const PtyRun& run) {
+    EXPECT_EQ(console::modesDifference(run.modesBefore(), run.modesAfter()), "")
+        << "before: " << console::describeModes(run.modesBefore())
+        << "\nafter:  " << console::describeModes(run.modesAfter());
+}
+
+inline std::filesystem::path writeInputFile(const TemporaryDirectory& directory,
+                                            std::string_view bytes) {
+    const auto path = directory.path() / "keys";
+    console::writeFile(path, bytes);
+    return path;
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream content;
+    content << stream.rdbuf();
+    return content.str();
+}
+
+class PreconditionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int number = 1; number <= 3; ++number) {
+            ASSERT_TRUE(std::filesystem::exists(picturePath(number))) << picturePath(number);
+        }
+        ASSERT_TRUE(std::filesystem::exists(kBinary)) << kBinary;
+    }
+};
+
+// The report line of an error stop: the message, the module, and a
+// location of the form XXXX:XXXX in upper-case hexadecimal digits.
+inline bool isReportLine(std::string_view line, std::string_view message) {
+    constexpr std::string_view kModule = " in module MORROWG1 at address ";
+    constexpr std::size_t kLocationLength = 9;
+    if (line.size() != message.size() + kModule.size() + kLocationLength ||
+        !line.starts_with(message) || line.substr(message.size(), kModule.size()) != kModule) {
+        return false;
+    }
+    const std::string_view location = line.substr(message.size() + kModule.size());
+    const auto upperHex = [](std::string_view digits) {
+        return std::all_of(digits.begin(), digits.end(), [](char digit) {
+            return (digit >= '0' && digit <= '9') || (digit >= 'A' && digit <= 'F');
+        });
+    };
+    return upperHex(location.substr(0, 4)) && location[4] == ':' && upperHex(location.substr(5));
+}
+
+// What the shell shows on the terminal while the program is stopped.
+constexpr std::string_view kEraseDisplay = "\x1b[2J";  // ED 2
+constexpr std::string_view kCursorHome = "\x1b[H";     // CUP 1;1
+constexpr std::string_view kShowCursor = "\x1b[?25h";  // DECTCEM set
+constexpr std::string_view kShellPromptAgain = "user@host:~$ fg";
+
+// The program's terminal, opened as another process (the shell) would.
+inline int openProgramsTerminal(pid_t program) {
+    const std::string terminalPath = "/proc/" + std::to_string(program) + "/fd/1";
+    const int terminal = open(terminalPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(terminal, 0) << terminalPath;
+    return terminal;
+}
+
+inline void writeAsAnotherProcess(pid_t program, std::string_view bytes) {
+    const int terminal = openProgramsTerminal(program);
+    ASSERT_GE(terminal, 0);
+    while (!bytes.empty()) {
+        const ssize_t count = write(terminal, bytes.data(), bytes.size());
+        if (count <= 0) {
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    close(terminal);
+    EXPECT_TRUE(bytes.empty());
+}
+
+inline void takeScreenAsTheShell(Session& session) {
+    writeAsAnotherProcess(session.run().pid(),
+                          std::string(kEraseDisplay) + std::string(kCursorHome) +
+                              std::string(kShowCursor) + std::string(kShellPromptAgain));
+    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
+        return terminal.rowText(1) == kShellPromptAgain && terminal.cursorVisible();
+    })) << session.dump();
+}
+
+// The whole first picture with the prompt sweeping, the cursor hidden, the
+// keys raw; then a key goes on to the story.
+inline void expectShimmerWholeAgainAndGoingOn(Session& session) {
+    const auto zor1 = loadPicture(picturePath(1));
+    std::vector<int> seen;
+    const bool repaintedAndSweeping = session.waitFor([&](const VirtualTerminal& terminal) {
+        const auto slot = session.highlight();
+        if (!slot || !showsPicture(terminal, zor1, kPromptRow - 1) || terminal.cursorVisible()) {
+            return false;
+        }
+        if (seen.empty() || seen.back() != *slot) {
+            seen.push_back(*slot);
+        }
+        return seen.size() >= 3;
+    });
+    ASSERT_TRUE(repaintedAndSweeping)
+        << "highlights seen: " << ::testing::PrintToString(seen) << "\n"
+        << session.dump();
+    EXPECT_TRUE(nonCanonical(session.run().currentModes()));
+    session.run().sendKeys("a");
+    EXPECT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
+        return showsStoryPage(terminal, kStoryPageOne);
+    })) << session.dump();
+    EXPECT_TRUE(session.run().running());
+}
+
+}  // namespace morrowg1::e2e

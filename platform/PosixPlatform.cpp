@@ -8,12 +8,14 @@
 
 #include "console/rendering/TerminalSequences.h"
 #include "platform/CapabilityDetection.h"
+#include "platform/StandardDescriptors.h"
 
 namespace morrowg1::console {
 
 namespace {
 
 PlatformStreams programStreams() {
+    occupyClosedStandardDescriptors();
     PlatformStreams streams;
     streams.colourTermValue = std::getenv("COLORTERM");
     streams.terminalType = std::getenv("TERM");

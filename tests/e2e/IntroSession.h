@@ -55,6 +55,10 @@ struct SessionOptions {
     std::filesystem::path workingDirectory = kBuildDirectory;
     std::optional<std::filesystem::path> standardInputFile = std::nullopt;
     std::optional<std::filesystem::path> standardOutputFile = std::nullopt;
+    int standardInputDescriptor = -1;
+    bool standardInputClosed = false;
+    bool standardOutputClosed = false;
+    bool asJob = false;
 };
 
 // One run of the program on a terminal that shows a shell prompt first.
@@ -70,6 +74,10 @@ class Session {
         runOptions.terminalType = terminalTypeFor(options.naming);
         runOptions.standardInputFile = options.standardInputFile;
         runOptions.standardOutputFile = options.standardOutputFile;
+        runOptions.standardInputDescriptor = options.standardInputDescriptor;
+        runOptions.standardInputClosed = options.standardInputClosed;
+        runOptions.standardOutputClosed = options.standardOutputClosed;
+        runOptions.asJob = options.asJob;
         run_ = std::make_unique<PtyRun>(screen_, runOptions);
     }
 

@@ -1,0 +1,490 @@
+// Faults from outside, made real on the real program in a pseudo-terminal:
+// ending signals at each stage, a stop and a continue under a shell, the
+// terminal closed under the program, standard streams closed or empty at
+// start, a pipe that closes half-way, a flood of random typing, a resize in
+// the middle of a wipe, and the pictures that fail to load in the ways this
+// machine can make them fail. Each looks at what is printed, the exit status,
+// the screen and the terminal's modes afterwards.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "console/interfaces/FileDescriptor.h"
+#include "tests/e2e/IntroSession.h"
+#include "tests/support/CaseName.h"
+
+namespace morrowg1::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using console::FileDescriptor;
+
+// A report of an error stop anywhere on the screen, whatever its message.
+bool showsAnyReport(const VirtualTerminal& terminal) {
+    for (int row = 1; row <= kTerminalRows; ++row) {
+        if (terminal.rowText(row).find(" in module MORROWG1 at address ") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool showsStoryPageOneOverZor2(const VirtualTerminal& terminal) {
+    return showsStoryPage(terminal, kStoryPageOne) &&
+           firstRowNotShowing(terminal, loadPicture(picturePath(2)), 1, kStoryTopRow - 1) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Ending signals: the program dies by the signal, prints nothing, leaves the
+// stage's screen where it was and the terminal as it found it.
+
+enum class Stage { Shimmer, Wipe, Wait };
+
+// The first shimmer sweeping; the wipe after it half done; the wait on story
+// page 1. The screen before the wipe is kept for the wipe's own check.
+bool reach(Session& session, Stage stage, ScreenGlyphs& beforeWipe) {
+    if (!session.waitForShimmer()) {
+        return false;
+    }
+    if (stage == Stage::Shimmer) {
+        return true;
+    }
+    beforeWipe = glyphsOf(session.terminal());
+    session.run().sendKeys(" ");
+    if (stage == Stage::Wipe) {
+        return session.waitFor([&](const VirtualTerminal& terminal) {
+            return partlyWipedInOrder(beforeWipe, terminal, kWholeScreen);
+        });
+    }
+    return session.waitFor(showsStoryPageOneOverZor2);
+}
+
+// The wipe is cut short: it got no further than the whole screen, and the
+// story page never came.
+bool showsStage(Stage stage, const VirtualTerminal& terminal, const ScreenGlyphs& beforeWipe) {
+    switch (stage) {
+        case Stage::Shimmer:
+            return showsPicture(terminal, loadPicture(picturePath(1)), kPromptRow - 1);
+        case Stage::Wipe:
+            return (partlyWipedInOrder(beforeWipe, terminal, kWholeScreen) ||
+                    screenBlank(terminal)) &&
+                   !showsStoryPage(terminal, kStoryPageOne);
+        case Stage::Wait:
+            return showsStoryPageOneOverZor2(terminal);
+    }
+    return false;
+}
+
+struct EndingSignalCase {
+    const char* name;
+    int signalNumber;
+    Stage stage;
+};
+
+class EndingSignalTest : public PreconditionsTest,
+                         public ::testing::WithParamInterface<EndingSignalCase> {};
+
+TEST_P(EndingSignalTest, DiesByTheSignalWithTheStageShownAndTheTerminalHandedBack) {
+    Session session;
+    ScreenGlyphs beforeWipe;
+    ASSERT_TRUE(reach(session, GetParam().stage, beforeWipe)) << session.dump();
+    session.run().sendSignal(GetParam().signalNumber);
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(!status->exited && status->code == GetParam().signalNumber) << describe(*status);
+    EXPECT_FALSE(showsAnyReport(session.terminal())) << session.dump();
+    EXPECT_TRUE(showsStage(GetParam().stage, session.terminal(), beforeWipe)) << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible()) << session.dump();
+    expectModesRestored(session.run());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignalsAndStages, EndingSignalTest,
+    ::testing::Values(EndingSignalCase{"TerminateInTheShimmer", SIGTERM, Stage::Shimmer},
+                      EndingSignalCase{"TerminateInAWipe", SIGTERM, Stage::Wipe},
+                      EndingSignalCase{"TerminateInAWait", SIGTERM, Stage::Wait},
+                      EndingSignalCase{"HangUpInTheShimmer", SIGHUP, Stage::Shimmer},
+                      EndingSignalCase{"HangUpInAWipe", SIGHUP, Stage::Wipe},
+                      EndingSignalCase{"HangUpInAWait", SIGHUP, Stage::Wait},
+                      EndingSignalCase{"InterruptInTheShimmer", SIGINT, Stage::Shimmer},
+                      EndingSignalCase{"InterruptInAWipe", SIGINT, Stage::Wipe},
+                      EndingSignalCase{"InterruptInAWait", SIGINT, Stage::Wait},
+                      EndingSignalCase{"QuitInTheShimmer", SIGQUIT, Stage::Shimmer},
+                      EndingSignalCase{"QuitInAWipe", SIGQUIT, Stage::Wipe},
+                      EndingSignalCase{"QuitInAWait", SIGQUIT, Stage::Wait}),
+    console::caseName);
+
+// ---------------------------------------------------------------------------
+// Stopped under a shell with job control, then continued.
+
+TEST_F(PreconditionsTest, StoppedUnderAShellItHandsTheTerminalBackAndContinuedGoesOnWhole) {
+    Session session({.asJob = true});
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    session.run().sendSignal(SIGTSTP);
+    ASSERT_TRUE(session.run().waitUntil([&] { return session.run().programStopped(); }))
+        << "not stopped\n"
+        << session.dump();
+    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
+        return terminal.cursorVisible();
+    })) << session.dump();
+    EXPECT_EQ(console::modesDifference(session.run().modesBefore(), session.run().currentModes()),
+              "");
+    EXPECT_FALSE(showsAnyReport(session.terminal())) << session.dump();
+    takeScreenAsTheShell(session);
+    session.run().sendSignal(SIGCONT);
+    expectShimmerWholeAgainAndGoingOn(session);
+}
+
+// ---------------------------------------------------------------------------
+// The terminal closed under the program: it has nothing left to draw on or
+// read from, so it ends at once by the hang-up, without waiting on writes.
+
+class ClosedTerminalTest : public PreconditionsTest, public ::testing::WithParamInterface<Stage> {};
+
+TEST_P(ClosedTerminalTest, EndsByTheHangUpAtOnce) {
+    Session session;
+    ScreenGlyphs beforeWipe;
+    ASSERT_TRUE(reach(session, GetParam(), beforeWipe)) << session.dump();
+    session.run().closeTerminal();
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << "the program outlived its terminal";
+    EXPECT_TRUE(!status->exited && status->code == SIGHUP) << describe(*status);
+}
+
+std::string stageName(const ::testing::TestParamInfo<Stage>& stage) {
+    return stage.param == Stage::Shimmer ? "InTheShimmer" : "InAWipe";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ClosedTerminalTest, ::testing::Values(Stage::Shimmer, Stage::Wipe),
+                         stageName);
+
+// ---------------------------------------------------------------------------
+// Standard streams that are not there, or empty, at start.
+
+// A key at each stage, as a person would press them, to the end.
+void pressThroughToTheEnd(Session& session) {
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    const std::array<std::function<bool(const VirtualTerminal&)>, 4> stages{
+        showsStoryPageOneOverZor2,
+        [](const VirtualTerminal& terminal) { return showsStoryPage(terminal, kStoryPageTwo); },
+        [](const VirtualTerminal& terminal) {
+            return showsPicture(terminal, loadPicture(picturePath(3)), kTerminalRows);
+        },
+        [&](const VirtualTerminal& terminal) {
+            return showsCredits(terminal) && session.highlight().has_value();
+        }};
+    for (const auto& nextStage : stages) {
+        session.run().sendKeys(" ");
+        ASSERT_TRUE(session.waitFor(nextStage)) << session.dump();
+    }
+    session.run().sendKeys(" ");
+}
+
+TEST_F(PreconditionsTest, StandardOutputClosedTheIntroStillRunsOnTheTerminal) {
+    Session session({.standardOutputClosed = true});
+    pressThroughToTheEnd(session);
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_TRUE(showsCredits(session.terminal())) << session.dump();
+    EXPECT_TRUE(rowBlank(session.terminal(), kTerminalRows)) << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+struct EmptyInputCase {
+    const char* name;
+    bool closed;  // else /dev/null
+};
+
+class EmptyInputTest : public PreconditionsTest,
+                       public ::testing::WithParamInterface<EmptyInputCase> {};
+
+// No input at all is an input already at its end: the first poll ends the
+// program normally, and nothing typed on the terminal counts as a key.
+TEST_P(EmptyInputTest, EndsNormallyAtTheFirstPoll) {
+    SessionOptions options;
+    if (GetParam().closed) {
+        options.standardInputClosed = true;
+    } else {
+        options.standardInputFile = "/dev/null";
+    }
+    Session session(options);
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_FALSE(showsAnyReport(session.terminal())) << session.dump();
+    EXPECT_FALSE(session.highlight().has_value()) << session.dump();
+    const bool shellUntouched = session.terminal().rowText(5) == "user@host:~$";
+    EXPECT_TRUE(shellUntouched ||
+                showsPicture(session.terminal(), loadPicture(picturePath(1)), kPromptRow - 1))
+        << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, EmptyInputTest,
+                         ::testing::Values(EmptyInputCase{"Closed", true},
+                                           EmptyInputCase{"DevNull", false}),
+                         console::caseName);
+
+// ---------------------------------------------------------------------------
+// Keys from a pipe that the other end writes slowly and then closes.
+
+struct Pipe {
+    FileDescriptor readEnd;
+    FileDescriptor writeEnd;
+};
+
+// Both ends close on exec, so the program holds only the end it is given.
+Pipe openPipe() {
+    std::array<int, 2> ends{};
+    EXPECT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);
+    return {FileDescriptor(ends[0]), FileDescriptor(ends[1])};
+}
+
+void writeByte(const FileDescriptor& pipe, char byte) {
+    EXPECT_EQ(write(pipe.get(), &byte, 1), 1);
+}
+
+TEST_F(PreconditionsTest, APipeThatClosesHalfWayEndsTheProgramWhereItStood) {
+    Pipe keys = openPipe();
+    Session session({.standardInputDescriptor = keys.readEnd.get()});
+    keys.readEnd = FileDescriptor();
+    const auto zor1 = loadPicture(picturePath(1));
+    ASSERT_TRUE(session.waitFor([&](const VirtualTerminal& terminal) {
+        return showsPicture(terminal, zor1, kPromptRow - 1);
+    })) << session.dump();
+    // The first poll waits for its byte: the prompt does not sweep meanwhile.
+    session.run().pumpFor(500ms);
+    EXPECT_FALSE(session.highlight().has_value()) << session.dump();
+    EXPECT_TRUE(session.run().running());
+
+    writeByte(keys.writeEnd, 'a');
+    ASSERT_TRUE(session.waitFor(showsStoryPageOneOverZor2)) << session.dump();
+    writeByte(keys.writeEnd, 'b');
+    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
+        return showsStoryPage(terminal, kStoryPageTwo);
+    })) << session.dump();
+    EXPECT_TRUE(session.run().running());
+
+    keys.writeEnd = FileDescriptor();
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_TRUE(showsStoryPage(session.terminal(), kStoryPageTwo)) << session.dump();
+    EXPECT_FALSE(showsAnyReport(session.terminal())) << session.dump();
+    EXPECT_TRUE(rowBlank(session.terminal(), kTerminalRows)) << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+// ---------------------------------------------------------------------------
+// A flood of random typing: every stage takes a key from it, and the rest
+// is taken and dropped, so the run still reaches its end.
+
+constexpr std::size_t kFloodBytes = 100'000;
+constexpr std::size_t kFloodChunk = 512;
+
+TEST_F(PreconditionsTest, AFloodOfRandomTypingStillReachesTheEnd) {
+    Session session;
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    std::mt19937 random(1993);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    bool creditsShown = false;
+    const auto watch = [&] {
+        creditsShown = creditsShown || showsCredits(session.terminal());
+        return false;
+    };
+    std::size_t typed = 0;
+    while (typed < kFloodBytes && session.run().running()) {
+        std::string chunk(kFloodChunk, '\0');
+        for (char& byte : chunk) {
+            byte = static_cast<char>(anyByte(random));
+        }
+        session.run().sendKeys(chunk);
+        typed += chunk.size();
+        session.run().waitUntil(watch, 1ms);
+    }
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << "still running after " << typed << " bytes\n" << session.dump();
+    watch();
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_TRUE(creditsShown) << "after " << typed << " bytes\n" << session.dump();
+    EXPECT_FALSE(showsAnyReport(session.terminal())) << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+// ---------------------------------------------------------------------------
+// A resize in the middle of a wipe: the terminal may have lost its screen,
+// so the wipe goes on over a repainted one.
+
+TEST_F(PreconditionsTest, ResizedInTheMiddleOfAWipeTheWipeGoesOnOverAWholeScreen) {
+    Session session;
+    ScreenGlyphs beforeWipe;
+    ASSERT_TRUE(reach(session, Stage::Wipe, beforeWipe)) << session.dump();
+    takeScreenAsTheShell(session);
+    const int terminal = openProgramsTerminal(session.run().pid());
+    ASSERT_GE(terminal, 0);
+    for (const int columns : {kTerminalColumns + 1, kTerminalColumns}) {
+        winsize size{};
+        size.ws_row = kTerminalRows;
+        size.ws_col = static_cast<unsigned short>(columns);
+        EXPECT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+    }
+    close(terminal);
+    // The cells not yet wiped show the picture again, the shell's text is gone.
+    EXPECT_TRUE(session.waitFor([&](const VirtualTerminal& screen) {
+        return partlyWipedInOrder(beforeWipe, screen, kWholeScreen) &&
+               screen.rowText(1).find("user@host") == std::string::npos;
+    })) << session.dump();
+    ASSERT_TRUE(session.waitFor(showsStoryPageOneOverZor2)) << session.dump();
+    EXPECT_FALSE(session.terminal().cursorVisible());
+    EXPECT_TRUE(session.run().running());
+}
+
+// ---------------------------------------------------------------------------
+// The first picture fails to load, on the console: the report over the
+// screen as the program found it, a key to go, the terminal handed back.
+
+namespace fs = std::filesystem;
+
+constexpr int kKeyAttempts = 30;
+constexpr std::chrono::milliseconds kKeyRepeatInterval{300};
+
+// Holds a lock on a file for as long as it lives, as another program would.
+class HeldLock {
+  public:
+    explicit HeldLock(const fs::path& file) : file_(open(file.c_str(), O_RDWR | O_CLOEXEC)) {
+        struct flock region {};
+        region.l_type = F_WRLCK;
+        region.l_whence = SEEK_SET;
+        EXPECT_EQ(fcntl(file_.get(), F_SETLK, &region), 0);
+    }
+
+  private:
+    FileDescriptor file_;
+};
+
+struct LoadFailureCase {
+    const char* name;
+    // Puts the broken zor1.bin into the folder.
+    std::function<void(const fs::path& directory)> breakPicture;
+    std::string_view message;
+    bool needsOrdinaryUser = false;
+};
+
+std::string header(std::uint16_t length) {
+    return std::string{'\xFD',
+                       '\x00',
+                       '\xB8',
+                       '\x00',
+                       '\x00',
+                       static_cast<char>(length & 0xFF),
+                       static_cast<char>(length >> 8)};
+}
+
+const LoadFailureCase kLoadFailures[] = {
+    {"Missing", [](const fs::path&) {}, "File not found"},
+    {"Directory", [](const fs::path& directory) { fs::create_directory(directory / "zor1.bin"); },
+     "Path/File access error"},
+    {"Fifo", [](const fs::path& directory) { mkfifo((directory / "zor1.bin").c_str(), 0600); },
+     "Path/File access error"},
+    {"Unreadable",
+     [](const fs::path& directory) {
+         fs::copy_file(picturePath(1), directory / "zor1.bin");
+         fs::permissions(directory / "zor1.bin", fs::perms::none);
+     },
+     "Path/File access error", true},
+    {"ShortHeader",
+     [](const fs::path& directory) { console::writeFile(directory / "zor1.bin", "\xFD\x00"); },
+     "Bad file mode"},
+    {"ShortData",
+     [](const fs::path& directory) {
+         console::writeFile(directory / "zor1.bin", header(4000) + std::string(1000, 'x'));
+     },
+     "Bad file mode"},
+};
+
+class LoadFailureTest : public PreconditionsTest,
+                        public ::testing::WithParamInterface<LoadFailureCase> {
+  protected:
+    void SetUp() override {
+        PreconditionsTest::SetUp();
+        if (GetParam().needsOrdinaryUser && geteuid() == 0) {
+            GTEST_SKIP() << "root reads any file";
+        }
+        fs::copy_file(picturePath(2), directory_.path() / "zor2.bin");
+        fs::copy_file(picturePath(3), directory_.path() / "zor3.bin");
+        GetParam().breakPicture(directory_.path());
+    }
+    TemporaryDirectory directory_;
+};
+
+int rowShowing(const VirtualTerminal& terminal, const std::function<bool(std::string_view)>& is) {
+    for (int row = 1; row <= kTerminalRows; ++row) {
+        if (is(terminal.rowText(row))) {
+            return row;
+        }
+    }
+    return 0;
+}
+
+void expectReportedAndHandedBackAfterAKey(Session& session, std::string_view message) {
+    const auto reportRow = [&] {
+        return rowShowing(session.terminal(),
+                          [&](std::string_view line) { return isReportLine(line, message); });
+    };
+    const auto promptRow = [&] {
+        return rowShowing(session.terminal(),
+                          [](std::string_view line) { return line == kHitAnyKey; });
+    };
+    ASSERT_TRUE(session.waitFor([&](const VirtualTerminal&) {
+        return reportRow() > 0 && promptRow() == reportRow() + 2;
+    })) << session.dump();
+    EXPECT_TRUE(session.run().running()) << "the report waits for a key";
+    for (int attempt = 0; attempt < kKeyAttempts && session.run().running(); ++attempt) {
+        session.run().sendKeys("x");
+        session.run().waitUntil([&] { return !session.run().running(); }, kKeyRepeatInterval);
+    }
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
+    EXPECT_GT(reportRow(), 0) << session.dump();
+    EXPECT_EQ(promptRow(), reportRow() + 2) << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+TEST_P(LoadFailureTest, ReportsTheFailureOverTheScreenAndEndsAfterAKey) {
+    Session session({.workingDirectory = directory_.path()});
+    expectReportedAndHandedBackAfterAKey(session, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, LoadFailureTest, ::testing::ValuesIn(kLoadFailures),
+                         console::caseName);
+
+TEST_F(PreconditionsTest, APictureLockedByAnotherProgramIsPermissionDenied) {
+    TemporaryDirectory directory;
+    for (int number = 1; number <= 3; ++number) {
+        fs::copy_file(picturePath(number), directory.path() / picturePath(number).filename());
+    }
+    const HeldLock lock(directory.path() / "zor1.bin");
+    Session session({.workingDirectory = directory.path()});
+    expectReportedAndHandedBackAfterAKey(session, "Permission denied");
+}
+
+}  // namespace
+}  // namespace morrowg1::e2e

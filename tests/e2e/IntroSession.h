@@ -160,20 +160,28 @@ class PreconditionsTest : public ::testing::Test {
 
 // The report line of an error stop: the message, the module, and a
 // location of the form XXXX:XXXX in upper-case hexadecimal digits.
+constexpr std::string_view kReportModule = " in module MORROWG1 at address ";
+constexpr std::size_t kReportLocationLength = 9;
+
 inline bool isReportLine(std::string_view line, std::string_view message) {
-    constexpr std::string_view kModule = " in module MORROWG1 at address ";
-    constexpr std::size_t kLocationLength = 9;
-    if (line.size() != message.size() + kModule.size() + kLocationLength ||
-        !line.starts_with(message) || line.substr(message.size(), kModule.size()) != kModule) {
+    if (line.size() != message.size() + kReportModule.size() + kReportLocationLength ||
+        !line.starts_with(message) ||
+        line.substr(message.size(), kReportModule.size()) != kReportModule) {
         return false;
     }
-    const std::string_view location = line.substr(message.size() + kModule.size());
+    const std::string_view location = line.substr(message.size() + kReportModule.size());
     const auto upperHex = [](std::string_view digits) {
         return std::all_of(digits.begin(), digits.end(), [](char digit) {
             return (digit >= '0' && digit <= '9') || (digit >= 'A' && digit <= 'F');
         });
     };
     return upperHex(location.substr(0, 4)) && location[4] == ':' && upperHex(location.substr(5));
+}
+
+// A line end clears nothing: what the row showed before may follow the report.
+inline bool beginsWithReportLine(std::string_view row, std::string_view message) {
+    return isReportLine(
+        row.substr(0, message.size() + kReportModule.size() + kReportLocationLength), message);
 }
 
 // What the shell shows on the terminal while the program is stopped.

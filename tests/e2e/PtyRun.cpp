@@ -263,6 +263,10 @@ void PtyRun::sendKeys(std::string_view bytes) {
             failWithErrno("write to pty");
         } else {
             pumpOnce(kPollStep);
+            reapIfEnded();
+            if (status_) {
+                return;  // nobody is left to read the rest
+            }
         }
     }
 }

@@ -33,7 +33,7 @@ using console::FileDescriptor;
 // A report of an error stop anywhere on the screen, whatever its message.
 bool showsAnyReport(const VirtualTerminal& terminal) {
     for (int row = 1; row <= kTerminalRows; ++row) {
-        if (terminal.rowText(row).find(" in module MORROWG1 at address ") != std::string::npos) {
+        if (terminal.rowText(row).find(kReportModule) != std::string::npos) {
             return true;
         }
     }
@@ -291,8 +291,10 @@ TEST_F(PreconditionsTest, APipeThatClosesHalfWayEndsTheProgramWhereItStood) {
 }
 
 // ---------------------------------------------------------------------------
-// A flood of random typing: every stage takes a key from it, and the rest
-// is taken and dropped, so the run still reaches its end.
+// A flood of random typing, up to 100,000 bytes as fast as the terminal
+// takes them: every stage takes a key from it and the rest is dropped, so
+// the run still reaches its end. What the terminal still holds when the
+// program has ended is never read.
 
 constexpr std::size_t kFloodBytes = 100'000;
 constexpr std::size_t kFloodChunk = 512;
@@ -317,6 +319,7 @@ TEST_F(PreconditionsTest, AFloodOfRandomTypingStillReachesTheEnd) {
         typed += chunk.size();
         session.run().waitUntil(watch, 1ms);
     }
+    RecordProperty("bytesTyped", std::to_string(typed));
     const auto status = session.run().waitForExit();
     ASSERT_TRUE(status) << "still running after " << typed << " bytes\n" << session.dump();
     watch();
@@ -444,8 +447,9 @@ int rowShowing(const VirtualTerminal& terminal, const std::function<bool(std::st
 
 void expectReportedAndHandedBackAfterAKey(Session& session, std::string_view message) {
     const auto reportRow = [&] {
-        return rowShowing(session.terminal(),
-                          [&](std::string_view line) { return isReportLine(line, message); });
+        return rowShowing(session.terminal(), [&](std::string_view line) {
+            return beginsWithReportLine(line, message);
+        });
     };
     const auto promptRow = [&] {
         return rowShowing(session.terminal(),

@@ -59,6 +59,9 @@ struct SessionOptions {
     bool standardInputClosed = false;
     bool standardOutputClosed = false;
     bool asJob = false;
+    // A program that runs the intro (valgrind, say) and its arguments
+    // before the intro's path.
+    std::vector<std::string> launcher = {};
 };
 
 // One run of the program on a terminal that shows a shell prompt first.
@@ -69,6 +72,11 @@ class Session {
         screen_.feed(options.shellPen);
         PtyRunOptions runOptions;
         runOptions.binary = kBinary;
+        if (!options.launcher.empty()) {
+            runOptions.binary = options.launcher.front();
+            runOptions.arguments.assign(options.launcher.begin() + 1, options.launcher.end());
+            runOptions.arguments.push_back(kBinary.string());
+        }
         runOptions.workingDirectory = options.workingDirectory;
         runOptions.trueColour = options.naming == ColourNaming::TrueColour;
         runOptions.terminalType = terminalTypeFor(options.naming);
@@ -182,6 +190,30 @@ inline bool isReportLine(std::string_view line, std::string_view message) {
 inline bool beginsWithReportLine(std::string_view row, std::string_view message) {
     return isReportLine(
         row.substr(0, message.size() + kReportModule.size() + kReportLocationLength), message);
+}
+
+inline bool showsStoryPageOneOverZor2(const VirtualTerminal& terminal) {
+    return showsStoryPage(terminal, kStoryPageOne) &&
+           firstRowNotShowing(terminal, loadPicture(picturePath(2)), 1, kStoryTopRow - 1) == 0;
+}
+
+// A key at each stage, as a person would press them, to the end.
+inline void pressThroughToTheEnd(Session& session) {
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    const std::array<std::function<bool(const VirtualTerminal&)>, 4> stages{
+        showsStoryPageOneOverZor2,
+        [](const VirtualTerminal& terminal) { return showsStoryPage(terminal, kStoryPageTwo); },
+        [](const VirtualTerminal& terminal) {
+            return showsPicture(terminal, loadPicture(picturePath(3)), kTerminalRows);
+        },
+        [&](const VirtualTerminal& terminal) {
+            return showsCredits(terminal) && session.highlight().has_value();
+        }};
+    for (const auto& nextStage : stages) {
+        session.run().sendKeys(" ");
+        ASSERT_TRUE(session.waitFor(nextStage)) << session.dump();
+    }
+    session.run().sendKeys(" ");
 }
 
 // What the shell shows on the terminal while the program is stopped.

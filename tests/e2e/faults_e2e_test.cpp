@@ -40,11 +40,6 @@ bool showsAnyReport(const VirtualTerminal& terminal) {
     return false;
 }
 
-bool showsStoryPageOneOverZor2(const VirtualTerminal& terminal) {
-    return showsStoryPage(terminal, kStoryPageOne) &&
-           firstRowNotShowing(terminal, loadPicture(picturePath(2)), 1, kStoryTopRow - 1) == 0;
-}
-
 // ---------------------------------------------------------------------------
 // Ending signals: the program dies by the signal, prints nothing, leaves the
 // stage's screen where it was and the terminal as it found it.
@@ -171,25 +166,6 @@ INSTANTIATE_TEST_SUITE_P(Stages, ClosedTerminalTest, ::testing::Values(Stage::Sh
 
 // ---------------------------------------------------------------------------
 // Standard streams that are not there, or empty, at start.
-
-// A key at each stage, as a person would press them, to the end.
-void pressThroughToTheEnd(Session& session) {
-    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
-    const std::array<std::function<bool(const VirtualTerminal&)>, 4> stages{
-        showsStoryPageOneOverZor2,
-        [](const VirtualTerminal& terminal) { return showsStoryPage(terminal, kStoryPageTwo); },
-        [](const VirtualTerminal& terminal) {
-            return showsPicture(terminal, loadPicture(picturePath(3)), kTerminalRows);
-        },
-        [&](const VirtualTerminal& terminal) {
-            return showsCredits(terminal) && session.highlight().has_value();
-        }};
-    for (const auto& nextStage : stages) {
-        session.run().sendKeys(" ");
-        ASSERT_TRUE(session.waitFor(nextStage)) << session.dump();
-    }
-    session.run().sendKeys(" ");
-}
 
 TEST_F(PreconditionsTest, StandardOutputClosedTheIntroStillRunsOnTheTerminal) {
     Session session({.standardOutputClosed = true});

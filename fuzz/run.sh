@@ -28,6 +28,10 @@ declare -A readerSources=(
   [page_operations]="console/page console/rendering"
   [art_source]="tools/picture/ArtSource.cpp"
   [image_file]="tools/picture/ImageFile.cpp"
+  [ansi_reader]="tools/picture/AnsiReader.cpp"
+  [binary_text_reader]="tools/picture/BinaryTextFormat.cpp"
+  [xbin_reader]="tools/picture/XBinFormat.cpp tools/picture/XBinCompression.cpp"
+  [sauce]="tools/picture/Sauce.cpp"
 )
 
 configure() {
@@ -54,7 +58,7 @@ seedsOf() {
 
 mkdir -p "$build/fuzz-crashes" "$build/fuzz-logs"
 failed=()
-printf '%-16s %12s %8s %6s %8s %7s\n' target executions exec/s edges features corpus
+printf '%-20s %12s %8s %6s %8s %7s\n' target executions exec/s edges features corpus
 for target in "$@"; do
   work="$build/fuzz-corpus/$target"
   log="$build/fuzz-logs/$target.log"
@@ -72,14 +76,14 @@ for target in "$@"; do
   edges=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
   features=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
   kept=$(find "$work" "${seeds[@]}" -type f | wc -l)
-  printf '%-16s %12s %8s %6s %8s %7s\n' "$target" "${executions:-?}" "${rate:-?}" \
+  printf '%-20s %12s %8s %6s %8s %7s\n' "$target" "${executions:-?}" "${rate:-?}" \
     "${edges:-?}" "${features:-?}" "$kept"
 done
 
 if [[ ${FUZZ_COVERAGE:-0} == 1 ]]; then
   coverage="$build-coverage"
   configure "$coverage" -DMORROWG1_COVERAGE=ON
-  printf '\n%-16s %10s %10s  %s\n' target lines regions 'code read'
+  printf '\n%-20s %10s %10s  %s\n' target lines regions 'code read'
   for target in "$@"; do
     profile="$coverage/$target.profraw"
     mapfile -t seeds < <(seedsOf "$target")
@@ -92,7 +96,7 @@ if [[ ${FUZZ_COVERAGE:-0} == 1 ]]; then
       -instr-profile="$coverage/$target.profdata" "${sources[@]}" | grep '^TOTAL')
     # TOTAL regions missed cover functions missed executed lines missed cover ...
     read -r -a columns <<<"$total"
-    printf '%-16s %10s %10s  %s\n' "$target" "${columns[9]}" "${columns[3]}" \
+    printf '%-20s %10s %10s  %s\n' "$target" "${columns[9]}" "${columns[3]}" \
       "${readerSources[$target]:-console tools}"
   done
 fi

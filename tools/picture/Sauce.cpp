@@ -72,7 +72,9 @@ SauceRecord decodeRecord(ByteView record) {
     sauce.letterSpacing =
         spacing == 3 ? LetterSpacing::unspecified : static_cast<LetterSpacing>(spacing);
     sauce.aspectRatio = (flags >> kAspectRatioShift) & kTwoBits;
-    sauce.fontName = textField(record, kFontNameAt, kSauceFontNameBytes);
+    // TInfoS is a C string: its last byte is the NUL, even where a writer
+    // left a character there.
+    sauce.fontName = textField(record, kFontNameAt, kSauceFontNameBytes - 1);
     return sauce;
 }
 

@@ -1,0 +1,64 @@
+// What every picture format reader must do with any bytes at all: refuse
+// them with a reason, or give a picture whose cells match its size, no
+// larger than any reader may make; the picture fits the page, and writing
+// it in the same format and reading it back is stable after one pass.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <variant>
+
+#include "fuzz/FuzzCheck.h"
+#include "tools/picture/Bytes.h"
+#include "tools/picture/PageFitting.h"
+#include "tools/picture/Picture.h"
+
+namespace morrowg1::fuzz {
+
+using PictureReaderFunction = picture::ReadResult (*)(picture::ByteView file);
+using PictureWriterFunction = picture::PictureWriting (*)(const picture::Picture& picture);
+
+inline const picture::Picture* readPicture(PictureReaderFunction read, picture::ByteView file,
+                                           picture::ReadResult& result) {
+    result = read(file);
+    if (const auto* failure = std::get_if<picture::FormatFailure>(&result)) {
+        require(!failure->reason.empty(), "a refused file gets no reason");
+        return nullptr;
+    }
+    const picture::Picture& found = std::get<picture::PictureReading>(result).picture;
+    require(found.width >= 0 && found.height >= 0, "a picture of negative size");
+    require(found.cells.size() ==
+                static_cast<std::size_t>(found.width) * static_cast<std::size_t>(found.height),
+            "the cells do not match the picture's size");
+    require(found.cells.size() <= picture::kMaximumCells, "a picture past the largest allowed");
+    return &found;
+}
+
+inline bool samePicture(const picture::Picture& first, const picture::Picture& second) {
+    return first.width == second.width && first.height == second.height &&
+           first.cells == second.cells && first.iceColours == second.iceColours;
+}
+
+inline int checkPictureReader(const std::uint8_t* data, std::size_t size,
+                              PictureReaderFunction read, PictureWriterFunction write) {
+    picture::ReadResult first;
+    const picture::Picture* picture = readPicture(read, picture::ByteView(data, size), first);
+    if (picture == nullptr) {
+        return 0;
+    }
+    picture::fitToPage(*picture);
+    // What the format cannot keep goes in the first pass; after it, a
+    // picture written and read again is the same picture.
+    const picture::PictureWriting written = write(*picture);
+    picture::ReadResult second;
+    const picture::Picture* again = readPicture(read, written.bytes, second);
+    require(again != nullptr, "a written picture does not read back");
+    const picture::PictureWriting rewritten = write(*again);
+    picture::ReadResult third;
+    const picture::Picture* stable = readPicture(read, rewritten.bytes, third);
+    require(stable != nullptr && samePicture(*again, *stable),
+            "a picture written and read again changes");
+    return 0;
+}
+
+}  // namespace morrowg1::fuzz

@@ -40,6 +40,20 @@ bool showsAnyReport(const VirtualTerminal& terminal) {
     return false;
 }
 
+// Wider and back, as a window manager might: the kernel signals only a
+// change of size.
+void resizeAndBack(Session& session) {
+    const int terminal = openProgramsTerminal(session.run().pid());
+    ASSERT_GE(terminal, 0);
+    for (const int columns : {kTerminalColumns + 1, kTerminalColumns}) {
+        winsize size{};
+        size.ws_row = kTerminalRows;
+        size.ws_col = static_cast<unsigned short>(columns);
+        EXPECT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+    }
+    close(terminal);
+}
+
 // ---------------------------------------------------------------------------
 // Ending signals: the program dies by the signal, prints nothing, leaves the
 // stage's screen where it was and the terminal as it found it.
@@ -246,6 +260,13 @@ TEST_F(PreconditionsTest, APipeThatClosesHalfWayEndsTheProgramWhereItStood) {
     session.run().pumpFor(500ms);
     EXPECT_FALSE(session.highlight().has_value()) << session.dump();
     EXPECT_TRUE(session.run().running());
+    // While it waits, a resize is still answered with a whole screen.
+    takeScreenAsTheShell(session);
+    resizeAndBack(session);
+    EXPECT_TRUE(session.waitFor([&](const VirtualTerminal& terminal) {
+        return showsPicture(terminal, zor1, kPromptRow - 1);
+    })) << session.dump();
+    EXPECT_FALSE(session.highlight().has_value()) << session.dump();
 
     writeByte(keys.writeEnd, 'a');
     ASSERT_TRUE(session.waitFor(showsStoryPageOneOverZor2)) << session.dump();
@@ -262,6 +283,24 @@ TEST_F(PreconditionsTest, APipeThatClosesHalfWayEndsTheProgramWhereItStood) {
     EXPECT_TRUE(showsStoryPage(session.terminal(), kStoryPageTwo)) << session.dump();
     EXPECT_FALSE(showsAnyReport(session.terminal())) << session.dump();
     EXPECT_TRUE(rowBlank(session.terminal(), kTerminalRows)) << session.dump();
+    EXPECT_TRUE(session.terminal().cursorVisible());
+    expectModesRestored(session.run());
+}
+
+TEST_F(PreconditionsTest, AnEndingSignalWhileAPollWaitsOnAPipeHandsTheTerminalBack) {
+    Pipe keys = openPipe();
+    Session session({.standardInputDescriptor = keys.readEnd.get()});
+    keys.readEnd = FileDescriptor();
+    const auto zor1 = loadPicture(picturePath(1));
+    ASSERT_TRUE(session.waitFor([&](const VirtualTerminal& terminal) {
+        return showsPicture(terminal, zor1, kPromptRow - 1);
+    })) << session.dump();
+    EXPECT_TRUE(nonCanonical(session.run().currentModes()));
+    session.run().sendSignal(SIGTERM);
+    const auto status = session.run().waitForExit();
+    ASSERT_TRUE(status) << session.dump();
+    EXPECT_TRUE(!status->exited && status->code == SIGTERM) << describe(*status);
+    EXPECT_TRUE(showsPicture(session.terminal(), zor1, kPromptRow - 1)) << session.dump();
     EXPECT_TRUE(session.terminal().cursorVisible());
     expectModesRestored(session.run());
 }
@@ -315,15 +354,7 @@ TEST_F(PreconditionsTest, ResizedInTheMiddleOfAWipeTheWipeGoesOnOverAWholeScreen
     ScreenGlyphs beforeWipe;
     ASSERT_TRUE(reach(session, Stage::Wipe, beforeWipe)) << session.dump();
     takeScreenAsTheShell(session);
-    const int terminal = openProgramsTerminal(session.run().pid());
-    ASSERT_GE(terminal, 0);
-    for (const int columns : {kTerminalColumns + 1, kTerminalColumns}) {
-        winsize size{};
-        size.ws_row = kTerminalRows;
-        size.ws_col = static_cast<unsigned short>(columns);
-        EXPECT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
-    }
-    close(terminal);
+    resizeAndBack(session);
     // The cells not yet wiped show the picture again, the shell's text is gone.
     EXPECT_TRUE(session.waitFor([&](const VirtualTerminal& screen) {
         return partlyWipedInOrder(beforeWipe, screen, kWholeScreen) &&

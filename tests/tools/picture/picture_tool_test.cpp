@@ -336,7 +336,9 @@ struct WarningCase {
     Bytes file;
     std::string warning;
 
-    friend void PrintTo(const WarningCase& warning, std::ostream* out) { *out << warning.name; }
+    friend void PrintTo(const WarningCase& warningCase, std::ostream* out) {
+        *out << warningCase.name;
+    }
 };
 
 class ToolWarningTest : public testing::TestWithParam<WarningCase> {};

@@ -68,7 +68,9 @@ struct SpacingCase {
     std::uint8_t flags;
     LetterSpacing spacing;
 
-    friend void PrintTo(const SpacingCase& spacing, std::ostream* out) { *out << spacing.name; }
+    friend void PrintTo(const SpacingCase& spacingCase, std::ostream* out) {
+        *out << spacingCase.name;
+    }
 };
 
 class LetterSpacingTest : public testing::TestWithParam<SpacingCase> {};

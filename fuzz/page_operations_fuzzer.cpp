@@ -17,9 +17,11 @@
 #include "console/page/Palette.h"
 #include "console/page/TextScreen.h"
 #include "console/rendering/Presenter.h"
+#include "console/rendering/TerminalCapabilities.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/ThrowingErrorStop.h"
+#include "tests/support/PageOnTerminal.h"
 #include "tests/support/VirtualTerminal.h"
 
 namespace {
@@ -109,11 +111,11 @@ struct ShellTerminal {
     VirtualTerminal terminal{kPageRows, kPageColumns};
 };
 
-class PageOnTerminal {
+class PageShownOnTerminal {
   public:
-    explicit PageOnTerminal(ColourMode mode)
-        : mode_(mode),
-          presenter_(mode),
+    explicit PageShownOnTerminal(TerminalCapabilities capabilities)
+        : mode_(capabilities.colourMode),
+          presenter_(capabilities),
           model_(presenter_, shell_.terminal),
           screen_(stop_, model_) {}
 
@@ -186,17 +188,11 @@ class PageOnTerminal {
                       "the glyph differs from the page", index);
         requireOfCell(shown.blink == (blinking && blink == BlinkShown::ByTerminal),
                       "the terminal's blink differs from the page", index);
-        const ColourIndex foreground = foregroundOf(cell.attribute);
-        const ColourIndex background = backgroundOf(cell.attribute);
-        if (mode_ == ColourMode::TrueColour) {
-            requireOfCell(shown.foreground == paletteRgb(foreground) &&
-                              shown.background == paletteRgb(background),
-                          "the colours differ from the page", index);
-        } else {
-            requireOfCell(shown.foregroundIndex == ansiColourOf(foreground) &&
-                              shown.backgroundIndex == ansiColourOf(background),
-                          "the colour slots differ from the page", index);
-        }
+        requireOfCell(
+            showsColours(shown, foregroundOf(cell.attribute), backgroundOf(cell.attribute), mode_),
+            "the colours differ from the page", index);
+        requireOfCell(!shown.bold && !shown.underline && !shown.reverse,
+                      "the cell shows a pen the page never set", index);
     }
 
     void expectCursor(std::optional<CursorPlacement> wanted) const {
@@ -236,7 +232,7 @@ std::int16_t coordinate(FuzzInput& script, int highest) {
 
 // Only the two operations that check their arguments may stop, and they stop
 // with "Illegal function call" before changing what they were to change.
-void runOperation(FuzzInput& script, PageOnTerminal& run) {
+void runOperation(FuzzInput& script, PageShownOnTerminal& run) {
     TextScreen& screen = run.screen();
     switch (script.byte() % 12) {
         case 0: {
@@ -303,7 +299,13 @@ void runOperation(FuzzInput& script, PageOnTerminal& run) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput script(data, size);
-    PageOnTerminal run(script.flag() ? ColourMode::TrueColour : ColourMode::Standard16);
+    // Every colour mode, with and without the erase and repeat sequences.
+    const std::uint8_t terminalKind = script.byte();
+    PageShownOnTerminal run(TerminalCapabilities{
+        .colourMode = static_cast<ColourMode>(terminalKind % 3),
+        .eraseCharacters = (terminalKind & 0x10) != 0,
+        .repeatCharacter = (terminalKind & 0x20) != 0,
+    });
     const int startRow = static_cast<std::int8_t>(script.byte());
     const int startColumn = static_cast<std::int8_t>(script.byte());
     run.adoptStartCursor(startRow, startColumn);

@@ -59,6 +59,8 @@ struct SessionOptions {
     bool standardInputClosed = false;
     bool standardOutputClosed = false;
     bool asJob = false;
+    // What the shell left set in the terminal's pen before the start.
+    std::string_view shellPen = {};
     // A program that runs the intro (valgrind, say) and its arguments
     // before the intro's path.
     std::vector<std::string> launcher = {};

@@ -12,6 +12,8 @@ namespace morrowg1::e2e {
 namespace {
 
 const std::filesystem::path kValgrind = MORROWG1_VALGRIND;
+// Only the caches of libraries that keep them to the end (see the file).
+const std::filesystem::path kSuppressions = MORROWG1_MEMCHECK_SUPPRESSIONS;
 // Any error, or any leak, still reachable blocks included, ends valgrind
 // with this status instead of the program's own.
 constexpr int kMemcheckErrorStatus = 99;
@@ -19,10 +21,11 @@ constexpr int kMemcheckErrorStatus = 99;
 TEST_F(PreconditionsTest, TheWholeIntroIsCleanUnderMemcheck) {
     TemporaryDirectory directory;
     const std::filesystem::path log = directory.path() / "memcheck.log";
-    Session session({.launcher = {kValgrind.string(), "--tool=memcheck", "--leak-check=full",
-                                  "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
-                                  "--error-exitcode=" + std::to_string(kMemcheckErrorStatus),
-                                  "--log-file=" + log.string()}});
+    Session session(
+        {.launcher = {kValgrind.string(), "--tool=memcheck", "--leak-check=full",
+                      "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
+                      "--error-exitcode=" + std::to_string(kMemcheckErrorStatus),
+                      "--suppressions=" + kSuppressions.string(), "--log-file=" + log.string()}});
     pressThroughToTheEnd(session);
     const auto status = session.run().waitForExit();
     ASSERT_TRUE(status) << session.dump();

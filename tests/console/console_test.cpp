@@ -32,8 +32,13 @@ int exitStatusOf(const std::function<void()>& run) {
 struct HeadlessConsole {
     explicit HeadlessConsole(bool keysFromConsole, bool outputIsConsole = false)
         : keys(clock, !keysFromConsole),
-          console(ConsoleSetup{clock, nullptr, keys, keysFromConsole, output, outputIsConsole,
-                               ColourMode::Standard16}) {}
+          console(ConsoleSetup{clock,
+                               nullptr,
+                               keys,
+                               keysFromConsole,
+                               output,
+                               outputIsConsole,
+                               {ColourMode::Standard16}}) {}
 
     FakeClock clock;
     ScriptedInput keys;
@@ -88,7 +93,7 @@ struct PipedConsole {
 
     ConsoleSetup setup() {
         terminal.screen.feed("z");
-        return ConsoleSetup{clock, &terminal, pipe, false, output, true, ColourMode::Standard16};
+        return ConsoleSetup{clock, &terminal, pipe, false, output, true, {ColourMode::Standard16}};
     }
 
     FakeClock clock;

@@ -69,7 +69,7 @@ TEST_P(ImageFailureReportTest, ReportsTheErrorAndExitsWithStatusOne) {
     ScriptedInput keys(clock, true);
     StringOutput output;
     Console console(
-        ConsoleSetup{clock, nullptr, keys, false, output, false, ColourMode::Standard16});
+        ConsoleSetup{clock, nullptr, keys, false, output, false, {ColourMode::Standard16}});
     const std::string name = GetParam().makeName(directory_.path());
     int status = -1;
     try {

@@ -22,7 +22,8 @@ struct TerminalConsole {
             terminal.takeRepaintRequest();
         }
         terminal.screen.feed(before);
-        return ConsoleSetup{clock, &terminal, terminal, true, output, true, ColourMode::Standard16};
+        return ConsoleSetup{
+            clock, &terminal, terminal, true, output, true, {ColourMode::Standard16}};
     }
 
     FakeClock clock;

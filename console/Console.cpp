@@ -20,6 +20,9 @@ namespace morrowg1::console {
 namespace {
 
 std::unique_ptr<KeySource> keySourceFor(const ConsoleSetup& setup) {
+    if (setup.keysFromConsole && setup.devices != nullptr) {
+        return setup.devices->makeKeys(setup.clock);
+    }
     if (setup.keysFromConsole) {
         return std::make_unique<TerminalKeys>(setup.keyInput, setup.clock,
                                               setup.display != nullptr);
@@ -29,6 +32,9 @@ std::unique_ptr<KeySource> keySourceFor(const ConsoleSetup& setup) {
 
 std::unique_ptr<Display> displayFor(const ConsoleSetup& setup, TextScreen& screen,
                                     Keyboard* keyboard) {
+    if (setup.devices != nullptr) {
+        return setup.devices->makeDisplay(screen, setup.clock);
+    }
     if (setup.display == nullptr) {
         return std::make_unique<NoDisplay>(setup.clock);
     }
@@ -64,7 +70,7 @@ class Console::Impl final {
     [[noreturn]] void stopWithError(int errorNumber, ErrorLocation where) {
         const std::string line = errorReportLine(errorNumber, where);
         if (setup_.outputIsConsole) {
-            ErrorPrompt(screen_, *display_, keys_->keyboard(), setup_.clock).report(line);
+            ErrorPrompt(screen_, *display_, keys_->typedKeys(), setup_.clock).report(line);
         } else {
             setup_.standardOutput.write("\r\n" + line + "\r\n");
         }

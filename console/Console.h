@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "console/ConsoleDevices.h"
 #include "console/errors/ErrorStop.h"
 #include "console/interfaces/ByteStreams.h"
 #include "console/interfaces/Clock.h"
@@ -27,6 +28,9 @@ struct ConsoleSetup {
     ByteOutput& standardOutput;
     bool outputIsConsole = false;
     TerminalCapabilities capabilities;
+    // Shows the page instead of the terminal, and gives the console's keys
+    // when keysFromConsole: a window. Null for none.
+    ConsoleDevices* devices = nullptr;
 };
 
 class Console final : public ErrorStop, public KeyPoll {

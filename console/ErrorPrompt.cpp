@@ -15,7 +15,7 @@ constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
 }  // namespace
 
-ErrorPrompt::ErrorPrompt(TextScreen& screen, Display& display, Keyboard* keyboard, Clock& clock)
+ErrorPrompt::ErrorPrompt(TextScreen& screen, Display& display, KeyQueue* keyboard, Clock& clock)
     : screen_(screen), display_(display), keyboard_(keyboard), clock_(clock) {}
 
 void ErrorPrompt::report(std::string_view line) {

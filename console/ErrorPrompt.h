@@ -8,7 +8,7 @@
 #include "console/Display.h"
 #include "console/errors/ErrorReport.h"
 #include "console/interfaces/Clock.h"
-#include "console/keys/Keyboard.h"
+#include "console/keys/KeyQueue.h"
 #include "console/page/TextScreen.h"
 
 namespace morrowg1::console {
@@ -17,7 +17,7 @@ class ErrorPrompt {
   public:
     // keyboard: the keys typed at the console; null when nobody types
     // there, and then nobody is asked for a key.
-    ErrorPrompt(TextScreen& screen, Display& display, Keyboard* keyboard, Clock& clock);
+    ErrorPrompt(TextScreen& screen, Display& display, KeyQueue* keyboard, Clock& clock);
 
     // Leaves the display's cursor where the report ends.
     void report(std::string_view line);
@@ -28,7 +28,7 @@ class ErrorPrompt {
 
     TextScreen& screen_;
     Display& display_;
-    Keyboard* keyboard_;
+    KeyQueue* keyboard_;
     Clock& clock_;
 };
 

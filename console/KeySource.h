@@ -1,10 +1,12 @@
-// Where the console's keys come from: the keys typed on the terminal, or
-// redirected standard input. Chosen once when the console starts.
+// Where the console's keys come from: the keys typed on the terminal or in
+// a window, or redirected standard input. Chosen once when the console
+// starts.
 #pragma once
 
 #include <optional>
 
 #include "console/Display.h"
+#include "console/keys/KeyQueue.h"
 #include "console/keys/KeyString.h"
 #include "console/keys/Keyboard.h"
 
@@ -22,6 +24,9 @@ class KeySource {
     // The queue of keys a person types at the console; null when nobody
     // does, and then nobody can be asked for a key.
     virtual Keyboard* keyboard() = 0;
+    // The keys a person types, wherever that is: the error report waits for
+    // one. Null when nobody types.
+    virtual KeyQueue* typedKeys() { return keyboard(); }
 };
 
 }  // namespace morrowg1::console

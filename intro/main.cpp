@@ -1,19 +1,26 @@
-// The program's entry: answers its few options, or takes hold of the
-// terminal, puts the console together from the platform's pieces, runs the
-// intro, and hands everything back on the way out, by destructors, however
-// the run ends.
+// The program's entry: answers its few options, chooses where the intro is
+// shown, takes hold of the terminal or opens the window, puts the console
+// together from the platform's pieces, runs the intro, and hands everything
+// back on the way out, by destructors, however the run ends.
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string>
+#include <variant>
 
 #include "console/Console.h"
 #include "console/errors/ProgramExit.h"
 #include "intro/CommandLine.h"
 #include "intro/ConsoleServices.h"
+#include "intro/DisplayChoice.h"
 #include "intro/IntroSequence.h"
+#include "platform/DisplayProbe.h"
 #include "platform/PosixPlatform.h"
+#include "window/WindowSupport.h"
 
 using namespace morrowg1::console;
 using morrowg1::intro::ConsoleServices;
+using morrowg1::intro::DisplayChoice;
 using morrowg1::intro::IntroSequence;
 
 namespace {
@@ -33,18 +40,75 @@ ConsoleSetup consoleOn(PosixPlatform& platform) {
     };
 }
 
+// The window is the console: keys are typed there unless standard input is
+// a file or a pipe, and the error report is written into its page.
+ConsoleSetup consoleIn(ConsoleDevices& window, PosixPlatform& platform, bool inputRedirected) {
+    return ConsoleSetup{
+        .clock = platform.clock(),
+        .keyInput = platform.standardInput(),
+        .keysFromConsole = !inputRedirected,
+        .standardOutput = platform.standardOutput(),
+        .outputIsConsole = true,
+        .capabilities = {},
+        .devices = &window,
+    };
+}
+
+void runIntro(Console& console) {
+    ConsoleServices services(console);
+    IntroSequence(console.screen(), console, services);
+}
+
+int runOnTerminal() {
+    PosixPlatform platform;
+    Console console(consoleOn(platform));
+    runIntro(console);
+    return kNormalExitStatus;
+}
+
+int runInWindow(ConsoleDevices& window, bool inputRedirected) {
+    PosixPlatform platform(false);
+    Console console(consoleIn(window, platform, inputRedirected));
+    runIntro(console);
+    return kNormalExitStatus;
+}
+
+// Asked for, a window that cannot open is an error; chosen because the
+// program came from a desktop, it leaves the program as it would be without.
+int run(bool windowAsked) {
+    const DisplayProbe probe = probeProgramDisplays();
+    const DisplayChoice choice = morrowg1::intro::chooseDisplay({
+        .windowAsked = windowAsked,
+        .windowSupported = morrowg1::window::windowSupported(),
+        .terminalPresent = probe.terminalPresent,
+        .graphicalDisplay = probe.graphicalDisplay,
+        .inputRedirected = probe.inputRedirected,
+    });
+    if (choice != DisplayChoice::Window) {
+        return runOnTerminal();
+    }
+    auto window = morrowg1::window::openWindow();
+    if (const auto* error = std::get_if<std::string>(&window)) {
+        if (!windowAsked) {
+            return runOnTerminal();
+        }
+        std::fprintf(stderr, "morrowg1: %s\n", error->c_str());
+        return kErrorExitStatus;
+    }
+    return runInWindow(*std::get<std::unique_ptr<ConsoleDevices>>(window), probe.inputRedirected);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     // Answered before the platform exists, so the terminal is never touched.
-    if (const auto status = morrowg1::intro::answerCommandLine(argc, argv)) {
+    const auto answer =
+        morrowg1::intro::answerCommandLine(argc, argv, morrowg1::window::windowSupported());
+    if (const int* status = std::get_if<int>(&answer)) {
         return *status;
     }
     try {
-        PosixPlatform platform;
-        Console console(consoleOn(platform));
-        ConsoleServices services(console);
-        IntroSequence(console.screen(), console, services);
+        return run(std::get<morrowg1::intro::RunRequest>(answer).window);
     } catch (const ProgramExit& exit) {
         return exit.status;
     } catch (const std::exception& error) {

@@ -14,11 +14,12 @@ namespace morrowg1::console {
 
 namespace {
 
-PlatformStreams programStreams() {
+PlatformStreams programStreams(bool takeTerminal) {
     occupyClosedStandardDescriptors();
     PlatformStreams streams;
     streams.colourTermValue = std::getenv("COLORTERM");
     streams.terminalType = std::getenv("TERM");
+    streams.takeTerminal = takeTerminal;
     return streams;
 }
 
@@ -41,20 +42,22 @@ bool openForReading(int descriptor) {
 
 }  // namespace
 
-PosixPlatform::PosixPlatform() : PosixPlatform(programStreams()) {}
+PosixPlatform::PosixPlatform(bool takeTerminal) : PosixPlatform(programStreams(takeTerminal)) {}
 
 PosixPlatform::PosixPlatform(const PlatformStreams& streams)
     : capabilities_(capabilitiesOf(TerminalDescription{
           streams.colourTermValue, streams.terminalType, readTerminfoEntry(streams.terminalType)})),
-      inputIsTerminal_(isTerminal(streams.standardInput)),
-      outputIsTerminal_(isTerminal(streams.standardOutput)),
+      inputIsTerminal_(streams.takeTerminal && isTerminal(streams.standardInput)),
+      outputIsTerminal_(streams.takeTerminal && isTerminal(streams.standardOutput)),
       standardInput_(streams.standardInput, wakePipe_.readEnd()),
       standardOutput_(streams.standardOutput) {
+    const char* controllingTerminalPath =
+        streams.takeTerminal ? streams.controllingTerminalPath : nullptr;
     const int displayOutput = outputIsTerminal_
                                   ? streams.standardOutput
-                                  : openControllingTerminal(streams.controllingTerminalPath);
+                                  : openControllingTerminal(controllingTerminalPath);
     if (displayOutput >= 0) {
-        display_.emplace(displayInputFor(displayOutput, streams.controllingTerminalPath),
+        display_.emplace(displayInputFor(displayOutput, controllingTerminalPath),
                          displayOutput, wakePipe_.readEnd());
     }
     if (inputIsTerminal_ && !(display_ && display_->inputDescriptor() == streams.standardInput)) {

@@ -31,13 +31,16 @@ struct PlatformStreams {
     // The values of COLORTERM and TERM; null when not set.
     const char* colourTermValue = nullptr;
     const char* terminalType = nullptr;
+    // False when the page is shown elsewhere, in a window: then no terminal
+    // is touched, and standard input counts as no keyboard.
+    bool takeTerminal = true;
 };
 
 class PosixPlatform {
   public:
     // The program's standard streams, its controlling terminal, COLORTERM
-    // and TERM.
-    PosixPlatform();
+    // and TERM; no terminal at all unless takeTerminal.
+    explicit PosixPlatform(bool takeTerminal = true);
     explicit PosixPlatform(const PlatformStreams& streams);
     ~PosixPlatform();
     PosixPlatform(const PosixPlatform&) = delete;

@@ -80,6 +80,11 @@ IndexedImage renderPage(const console::PageBytes& page, const Cp437Glyphs& glyph
     return enlarged(native, options.scale, rasterSize(options).height);
 }
 
+void drawPageCell(IndexedImage& native, int row, int column, console::ScreenCell cell,
+                  const Cp437Glyphs& glyphs, int letterSpacing, BlinkPhase phase) {
+    drawCell(native, row - 1, column - 1, cell, {glyphs, letterSpacing, phase});
+}
+
 bool pageShowsBlink(const console::PageBytes& page, const Cp437Glyphs& glyphs) {
     const RasterOptions native{};
     return renderPage(page, glyphs, native, BlinkPhase::shown) !=

@@ -34,6 +34,11 @@ ImageSize rasterSize(const RasterOptions& options);
 IndexedImage renderPage(const console::PageBytes& page, const Cp437Glyphs& glyphs,
                         const RasterOptions& options, BlinkPhase phase = BlinkPhase::shown);
 
+// One cell (row and column from 1) of a picture at native size, drawn anew:
+// a display that keeps the picture redraws only the cells that change.
+void drawPageCell(IndexedImage& native, int row, int column, console::ScreenCell cell,
+                  const Cp437Glyphs& glyphs, int letterSpacing, BlinkPhase phase);
+
 // Whether any cell looks different when blinking glyphs are hidden.
 bool pageShowsBlink(const console::PageBytes& page, const Cp437Glyphs& glyphs);
 

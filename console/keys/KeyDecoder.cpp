@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/keys/PcKeyEvent.h"
 #include "console/keys/PcScanCodes.h"
 #include "console/page/Cp437.h"
 
@@ -101,43 +102,6 @@ KeyModifiers xtermModifiers(int parameter) {
 }
 
 // ---- What a complete sequence stands for ----
-
-struct KeyEvent {
-    enum class Kind { Named, ShiftTab, Character };
-    Kind kind = Kind::Named;
-    PcKey key = PcKey::F1;
-    std::uint8_t character = 0;
-    KeyModifiers modifiers;
-};
-
-KeyEvent namedKey(PcKey key, KeyModifiers modifiers = {}) {
-    return KeyEvent{.kind = KeyEvent::Kind::Named, .key = key, .modifiers = modifiers};
-}
-
-KeyEvent keypadCharacter(std::uint8_t character, KeyModifiers modifiers) {
-    return KeyEvent{
-        .kind = KeyEvent::Kind::Character, .character = character, .modifiers = modifiers};
-}
-
-std::optional<KeyString> pcKeyOf(const KeyEvent& event) {
-    switch (event.kind) {
-        case KeyEvent::Kind::Named: {
-            const std::optional<std::uint8_t> scanCode = scanCodeOf(event.key, event.modifiers);
-            return scanCode ? std::optional(extendedKey(*scanCode)) : std::nullopt;
-        }
-        case KeyEvent::Kind::ShiftTab:
-            if (event.modifiers.ctrl || event.modifiers.alt) {
-                return std::nullopt;
-            }
-            return extendedKey(kShiftTabScanCode);
-        case KeyEvent::Kind::Character:
-            if (event.modifiers.ctrl || event.modifiers.alt) {
-                return std::nullopt;
-            }
-            return characterKey(event.character);
-    }
-    return std::nullopt;
-}
 
 struct TildeKey {
     int number;
@@ -246,7 +210,7 @@ std::optional<KeyEvent> csiKey(const Parameters& parameters, std::uint8_t finalB
         return std::nullopt;
     }
     if (finalByte == 'Z') {
-        return KeyEvent{.kind = KeyEvent::Kind::ShiftTab, .modifiers = *modifiers};
+        return shiftTab(*modifiers);
     }
     if (const std::optional<PcKey> key = letterKey(finalByte)) {
         return namedKey(*key, *modifiers);
@@ -484,8 +448,7 @@ void KeyDecoder::stepEscape(std::uint8_t byte, std::vector<KeyString>& keys) {
     } else if (isPrintable(byte)) {
         releaseEscapePrefix(keys);
         state_ = State::Ground;
-        const std::optional<std::uint8_t> scanCode = altCharacterScanCode(byte);
-        emitKey(scanCode ? std::optional(extendedKey(*scanCode)) : std::nullopt, keys);
+        emitKey(pcKeyOf(mainCharacter(byte, KeyModifiers{.alt = true})), keys);
     } else {
         releaseEscapePrefix(keys);
         keys.push_back(escapeKey());

@@ -10,11 +10,12 @@
 #include "console/interfaces/ByteStreams.h"
 #include "console/interfaces/Clock.h"
 #include "console/keys/KeyDecoder.h"
+#include "console/keys/KeyQueue.h"
 #include "console/keys/KeyString.h"
 
 namespace morrowg1::console {
 
-class Keyboard {
+class Keyboard final : public KeyQueue {
   public:
     // How long a read that ended inside a sequence waits for the rest before
     // a lone Esc counts as the Esc key. Terminals send a sequence in one burst.
@@ -32,12 +33,12 @@ class Keyboard {
     std::optional<TimePoint> settleDeadline() const;
     // Pumps until the given time (none: as long as it takes) or until a
     // waiting prefix must be settled, whichever comes first, then settles.
-    void waitForKeys(std::optional<TimePoint> until);
+    void waitForKeys(std::optional<TimePoint> until) override;
 
-    bool hasKey() const { return !queue_.empty(); }
-    KeyString takeKey();
-    void discardWaiting();
-    bool ended() const { return ended_; }
+    bool hasKey() const override { return !queue_.empty(); }
+    KeyString takeKey() override;
+    void discardWaiting() override;
+    bool ended() const override { return ended_; }
 
     void expectCursorReport() { decoder_.expectCursorReport(); }
     std::optional<CursorReport> takeCursorReport() { return decoder_.takeCursorReport(); }

@@ -42,6 +42,7 @@ struct KeyModifiers {
 
 inline constexpr std::uint8_t kCtrlTwoScanCode = 3;
 inline constexpr std::uint8_t kShiftTabScanCode = 15;
+inline constexpr std::uint8_t kCtrlPrintScreenScanCode = 114;
 
 namespace detail {
 
@@ -76,6 +77,19 @@ inline constexpr AltRow kAltRows[] = {
     {"asdfghjkl", 30},
     {"zxcvbnm", 44},
     {"1234567890-=", 120},
+};
+
+// Ctrl with a main-block key that has no letter, by the key's own character.
+struct ControlCode {
+    std::uint8_t character;
+    std::uint8_t code;
+};
+
+inline constexpr ControlCode kControlCodes[] = {
+    {'[', 27}, {'\\', 28}, {']', 29}, {'6', 30}, {'-', 31},
+    {13, 10},   // Ctrl+Enter: line feed
+    {8, 127},   // Ctrl+Backspace: delete
+    {27, 27},   // Ctrl+Esc: Esc
 };
 
 constexpr std::optional<std::uint8_t> functionKeyScanCode(int index, KeyModifiers modifiers) {
@@ -121,6 +135,24 @@ constexpr std::optional<std::uint8_t> altCharacterScanCode(std::uint8_t characte
         const std::size_t position = row.keys.find(static_cast<char>(character));
         if (position != std::string_view::npos) {
             return static_cast<std::uint8_t>(row.firstScanCode + position);
+        }
+    }
+    return std::nullopt;
+}
+
+// Ctrl with a main-block key, by the character the key gives without Shift:
+// a letter (either case) gives 1-26, a few others a control code of their
+// own; the rest have none. Ctrl+2 has a scan code instead (kCtrlTwoScanCode).
+constexpr std::optional<std::uint8_t> controlCharacterOf(std::uint8_t character) {
+    if (character >= 'a' && character <= 'z') {
+        return static_cast<std::uint8_t>(character - 'a' + 1);
+    }
+    if (character >= 'A' && character <= 'Z') {
+        return static_cast<std::uint8_t>(character - 'A' + 1);
+    }
+    for (const detail::ControlCode& entry : detail::kControlCodes) {
+        if (entry.character == character) {
+            return entry.code;
         }
     }
     return std::nullopt;

@@ -1,0 +1,388 @@
+// The real program in a window on a real X server in memory, keys typed by
+// xdotool, each stage's screenshot read back cell by cell against the page
+// the intro should show: what a person at a desktop sees and gets.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "console/page/PageLayout.h"
+#include "tests/e2e/ScreenReading.h"
+#include "tests/e2e/VirtualXServer.h"
+#include "tests/e2e/WindowProgram.h"
+#include "tests/e2e/WindowScreen.h"
+#include "tests/e2e/XClient.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/IntroTexts.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace morrowg1::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using console::PageBytes;
+
+const fs::path kBuildDirectory = MORROWG1_BUILD_DIR;
+const fs::path kBinary = MORROWG1_BINARY;
+constexpr std::string_view kTitle = "Morrowgloom";
+
+// Room for the window at twice the VGA's size.
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1200;
+
+constexpr std::uint8_t kLightGrey = 7;
+constexpr std::uint8_t kDarkGrey = 8;
+constexpr std::uint8_t kBrightWhite = 15;
+constexpr std::uint8_t kWipeAttributes[] = {kDarkGrey, kBrightWhite};
+
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+constexpr std::string_view kFileNotFound = "File not found in module MORROWG1 at address ";
+
+PageBytes picture(int number) {
+    return loadPicture(kBuildDirectory / ("zor" + std::to_string(number) + ".bin"));
+}
+
+void put(PageBytes& page, int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const std::size_t offset = console::cellOffset(row, column + static_cast<int>(index));
+        page[offset] = static_cast<std::uint8_t>(text[index]);
+        page[offset + 1] = attribute;
+    }
+}
+
+void fill(PageBytes& page, int top, int bottom, int left, int right, std::uint8_t attribute) {
+    for (int row = top; row <= bottom; ++row) {
+        put(page, row, left, std::string(static_cast<std::size_t>(right - left + 1), ' '),
+            attribute);
+    }
+}
+
+// The prompt in each of its three colours: every one of its cells shows in
+// one of them as the highlight sweeps.
+std::vector<PageBytes> withPrompt(const PageBytes& page) {
+    std::vector<PageBytes> pages;
+    for (const std::uint8_t colour : {kDarkGrey, kLightGrey, kBrightWhite}) {
+        PageBytes prompted = page;
+        put(prompted, console::kPromptRow, 1, console::kPromptText, colour);
+        pages.push_back(prompted);
+    }
+    return pages;
+}
+
+PageBytes storyPageOne(std::uint8_t text) {
+    PageBytes page = picture(2);
+    for (std::size_t line = 0; line < console::kStoryPageOne.size(); ++line) {
+        put(page, console::kStoryTopRow + static_cast<int>(line), console::kStoryColumn,
+            console::kStoryPageOne[line], text);
+    }
+    return page;
+}
+
+PageBytes storyPageTwo(std::uint8_t text) {
+    PageBytes page = storyPageOne(text);
+    fill(page, kTextBox.top, kTextBox.bottom, kTextBox.left, kTextBox.right, text);
+    for (std::size_t line = 0; line < console::kStoryPageTwo.size(); ++line) {
+        put(page, console::kStoryTopRow + static_cast<int>(line), console::kStoryColumn,
+            console::kStoryPageTwo[line], text);
+    }
+    return page;
+}
+
+PageBytes credits(std::uint8_t text) {
+    PageBytes page{};
+    fill(page, 1, console::kPageRows, 1, console::kPageColumns, text);
+    put(page, 1, 1, console::kFirstCredit, text);
+    put(page, 3, 1, console::kSecondCredit, text);
+    return page;
+}
+
+// The page that a stage shows, in every way it may show: the colour the
+// first prompt left set, and the prompt's sweep.
+using StagePages = std::function<std::vector<PageBytes>(std::uint8_t textColour)>;
+
+struct WindowSession {
+    explicit WindowSession(WindowProgramOptions options) {
+        options.binary = kBinary;
+        if (options.workingDirectory.empty()) {
+            options.workingDirectory = kBuildDirectory;
+        }
+        options.display = server.displayName();
+        program = std::make_unique<WindowProgram>(options);
+    }
+
+    // Screenshots until one shows the stage whole, or the deadline passes;
+    // then what the last one got wrong.
+    std::string waitForStage(const StagePages& pages, std::chrono::milliseconds deadline = kGenerousDeadline) {
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        std::string wrong = "no window";
+        for (;;) {
+            if (!window) {
+                window = x.waitForWindow(kTitle, std::chrono::milliseconds(0));
+            }
+            if (window) {
+                const console::RgbPicture shot = x.screenshot(*window);
+                std::size_t fewest = console::kCellCount + 1;
+                for (const std::uint8_t colour : kWipeAttributes) {
+                    const auto cells = cellsNotShowing(shot, pages(colour));
+                    if (cells.empty()) {
+                        return "";
+                    }
+                    if (cells.size() < fewest) {
+                        fewest = cells.size();
+                        wrong = describe(cells);
+                    }
+                }
+            }
+            if (std::chrono::steady_clock::now() >= until || !program->running()) {
+                return wrong + "\n" + program->standardError();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    void type(const std::vector<std::string>& keys) {
+        ASSERT_TRUE(window.has_value());
+        x.typeKeys(*window, keys);
+    }
+
+    VirtualXServer server{kScreenWidth, kScreenHeight};
+    XClient x{server.displayName()};
+    std::unique_ptr<WindowProgram> program;
+    std::optional<XWindowId> window;
+};
+
+const StagePages kTitleStage = [](std::uint8_t) { return withPrompt(picture(1)); };
+const StagePages kStoryOneStage = [](std::uint8_t colour) {
+    return std::vector{storyPageOne(colour)};
+};
+const StagePages kStoryTwoStage = [](std::uint8_t colour) {
+    return std::vector{storyPageTwo(colour)};
+};
+const StagePages kClosingStage = [](std::uint8_t) { return std::vector{picture(3)}; };
+const StagePages kCreditsStage = [](std::uint8_t colour) { return withPrompt(credits(colour)); };
+
+// ---------------------------------------------------------------------------
+// The whole intro.
+
+TEST(WindowIntroTest, EveryStageShowsItsPageAndTheLastKeyEndsTheProgram) {
+    WindowSession session({.arguments = {"--window"}});
+    ASSERT_EQ(session.waitForStage(kTitleStage), "");
+    const WindowSize size = session.x.sizeOf(*session.window);
+    EXPECT_EQ(size.width, 1440) << "twice the VGA's width fits the screen";
+    EXPECT_EQ(size.height, 1080);
+    EXPECT_TRUE(session.x.pointerHiddenOver(*session.window));
+
+    session.type({"space"});
+    ASSERT_EQ(session.waitForStage(kStoryOneStage), "");
+    session.type({"F1"});
+    ASSERT_EQ(session.waitForStage(kStoryTwoStage), "");
+    // Ctrl+C is a key like any other.
+    session.type({"ctrl+c"});
+    ASSERT_EQ(session.waitForStage(kClosingStage), "");
+    session.type({"alt+x"});
+    ASSERT_EQ(session.waitForStage(kCreditsStage), "");
+    session.type({"Escape"});
+
+    const auto status = session.program->waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_EQ(session.program->standardError(), "");
+    EXPECT_EQ(session.program->standardOutput(), "");
+}
+
+// The prompt's highlight moves: two screenshots a little apart show it on
+// different glyphs.
+TEST(WindowIntroTest, ThePromptShimmers) {
+    WindowSession session({.arguments = {"--window"}});
+    ASSERT_EQ(session.waitForStage(kTitleStage), "");
+    std::vector<int> brightGlyphs;
+    const auto brightAt = [&](const console::RgbPicture& shot) {
+        PageBytes page = picture(1);
+        put(page, console::kPromptRow, 1, console::kPromptText, kDarkGrey);
+        const std::vector<PageBytes> dark = {page};
+        int bright = 0;
+        for (const CellPosition& cell : cellsNotShowing(shot, dark)) {
+            bright = cell.row == console::kPromptRow ? cell.column : bright;
+        }
+        return bright;
+    };
+    for (int shot = 0; shot < 40 && brightGlyphs.size() < 2; ++shot) {
+        const int glyph = brightAt(session.x.screenshot(*session.window));
+        if (glyph != 0 && (brightGlyphs.empty() || brightGlyphs.back() != glyph)) {
+            brightGlyphs.push_back(glyph);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(70));
+    }
+    EXPECT_EQ(brightGlyphs.size(), 2U);
+}
+
+// Keys from a file while the page shows in the window: one byte a stage.
+TEST(WindowIntroTest, KeysFromAFileRunItToTheEnd) {
+    const console::TemporaryDirectory scratch;
+    console::writeFile(scratch.path() / "keys", std::string_view("     "));
+    WindowSession session({.arguments = {"--window"},
+                           .input = StandardInput::File,
+                           .inputFile = scratch.path() / "keys"});
+    const auto status = session.program->waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_EQ(session.program->standardError(), "");
+}
+
+// ---------------------------------------------------------------------------
+// The window itself.
+
+TEST(WindowTest, ClosingItEndsTheProgramAtOnceAsANormalEnd) {
+    WindowSession session({.arguments = {"--window"}});
+    ASSERT_EQ(session.waitForStage(kTitleStage), "");
+    session.x.askToClose(*session.window);
+    const auto status = session.program->waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_EQ(session.program->standardError(), "");
+    EXPECT_FALSE(session.x.windowExists(*session.window));
+}
+
+TEST(WindowTest, ClosingItInTheMiddleOfAWipeEndsTheProgram) {
+    WindowSession session({.arguments = {"--window"}});
+    ASSERT_EQ(session.waitForStage(kTitleStage), "");
+    session.type({"space"});
+    session.x.askToClose(*session.window);
+    const auto status = session.program->waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+}
+
+struct ResizeCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+class WindowResizeTest : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(WindowResizeTest, ThePageRescalesToTheNewSize) {
+    WindowSession session({.arguments = {"--window"}});
+    ASSERT_EQ(session.waitForStage(kTitleStage), "");
+    session.x.resize(*session.window, GetParam().width, GetParam().height);
+    const auto until = std::chrono::steady_clock::now() + kGenerousDeadline;
+    while (session.x.sizeOf(*session.window).width != GetParam().width &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(session.x.sizeOf(*session.window).height, GetParam().height);
+    EXPECT_EQ(session.waitForStage(kTitleStage), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowResizeTest,
+                         ::testing::Values(ResizeCase{"OnceWithBlackBars", 800, 600},
+                                           ResizeCase{"OnceExactly", 720, 540},
+                                           ResizeCase{"TwiceWithBlackBars", 1560, 1100}),
+                         console::caseName);
+
+// The error report goes into the window's page, and the window waits for a
+// key before it closes.
+TEST(WindowTest, AMissingPictureIsReportedInTheWindow) {
+    const console::TemporaryDirectory directory;
+    fs::copy_file(kBuildDirectory / "zor1.bin", directory.path() / "zor1.bin");
+    WindowSession session({.workingDirectory = directory.path(), .arguments = {"--window"}});
+    ASSERT_EQ(session.waitForStage(kTitleStage), "");
+    session.type({"space"});
+    // After the wipe the report scrolls up from the bottom row: the report
+    // on row 23, the prompt on row 25. The address differs from build to
+    // build; its digits may be any.
+    const StagePages reported = [](std::uint8_t colour) {
+        std::vector<PageBytes> pages;
+        for (const char digit : std::string_view("0123456789ABCDEF")) {
+            PageBytes page{};
+            fill(page, 1, console::kPageRows, 1, console::kPageColumns, colour);
+            put(page, 23, 1, std::string(kFileNotFound) + std::string(4, digit) + ":" +
+                                 std::string(4, digit), colour);
+            put(page, 25, 1, kHitAnyKey, colour);
+            pages.push_back(page);
+        }
+        return pages;
+    };
+    ASSERT_EQ(session.waitForStage(reported), "");
+    // Keys typed in the short pause after the prompt shows are thrown away,
+    // as on the PC; one typed after it ends the program.
+    std::optional<ExitStatus> status;
+    for (int attempt = 0; attempt < 10 && !status; ++attempt) {
+        session.type({"Return"});
+        status = session.program->waitForExit(std::chrono::milliseconds(1000));
+    }
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
+}
+
+// ---------------------------------------------------------------------------
+// When a window opens without being asked for.
+
+struct OpeningCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool display;
+    StandardInput input;
+    bool windowOpens;
+};
+
+class WindowOpeningTest : public ::testing::TestWithParam<OpeningCase> {};
+
+TEST_P(WindowOpeningTest, OpensOnlyWhereAPersonAtADesktopStartedIt) {
+    const OpeningCase& c = GetParam();
+    VirtualXServer server(kScreenWidth, kScreenHeight);
+    XClient x(server.displayName());
+    WindowProgramOptions options{.binary = kBinary,
+                                 .workingDirectory = kBuildDirectory,
+                                 .arguments = c.arguments,
+                                 .display = c.display ? server.displayName() : "",
+                                 .input = c.input};
+    WindowProgram program(options);
+    if (c.windowOpens) {
+        const auto window = x.waitForWindow(kTitle);
+        ASSERT_TRUE(window.has_value()) << program.standardError();
+        x.askToClose(*window);
+    } else {
+        // Without a window the intro runs in memory: from a pipe until its
+        // end, from nothing at once to the end.
+        program.closeInput();
+    }
+    const auto status = program.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_EQ(program.standardError(), "");
+    if (!c.windowOpens) {
+        EXPECT_FALSE(x.waitForWindow(kTitle, std::chrono::milliseconds(0)).has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoTerminal, WindowOpeningTest,
+    ::testing::Values(
+        OpeningCase{"DesktopLauncher", {}, true, StandardInput::Nothing, true},
+        OpeningCase{"DesktopButInputFromAPipe", {}, true, StandardInput::Pipe, false},
+        OpeningCase{"NoDisplay", {}, false, StandardInput::Nothing, false},
+        OpeningCase{"AskedWithInputFromAPipe", {"--window"}, true, StandardInput::Pipe, true}),
+    console::caseName);
+
+TEST(WindowOpeningFailureTest, AskedForWithNoDisplayItSaysWhyAndEndsWithOne) {
+    WindowProgram program({.binary = kBinary,
+                           .workingDirectory = kBuildDirectory,
+                           .arguments = {"--window"}});
+    const auto status = program.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
+    const std::string error = program.standardError();
+    EXPECT_TRUE(error.starts_with("morrowg1: ")) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+}
+
+}  // namespace
+}  // namespace morrowg1::e2e

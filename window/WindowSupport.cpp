@@ -1,0 +1,42 @@
+#include "window/WindowSupport.h"
+
+#include "window/SdlWindow.h"
+#include "window/WindowDisplay.h"
+#include "window/WindowKeys.h"
+
+namespace morrowg1::window {
+
+namespace {
+
+class WindowDevices final : public console::ConsoleDevices {
+  public:
+    explicit WindowDevices(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
+
+    std::unique_ptr<console::Display> makeDisplay(console::TextScreen& screen,
+                                                  console::Clock& clock) override {
+        return std::make_unique<WindowDisplay>(*window_, screen, clock);
+    }
+
+    std::unique_ptr<console::KeySource> makeKeys(console::Clock& clock) override {
+        return std::make_unique<WindowKeys>(*window_, clock);
+    }
+
+  private:
+    std::unique_ptr<SdlWindow> window_;
+};
+
+}  // namespace
+
+bool windowSupported() {
+    return true;
+}
+
+std::variant<std::unique_ptr<console::ConsoleDevices>, std::string> openWindow() {
+    auto opened = SdlWindow::open();
+    if (auto* error = std::get_if<std::string>(&opened)) {
+        return std::move(*error);
+    }
+    return std::make_unique<WindowDevices>(std::move(std::get<std::unique_ptr<SdlWindow>>(opened)));
+}
+
+}  // namespace morrowg1::window

@@ -2,8 +2,10 @@
 # Builds the program and measure_terminal in Release and prints the figures
 # of the real program in an 80 x 25 pty, in 16 and in 24-bit colour: frames,
 # CPU and wake-ups a second of each stage, key to the next screen shown
-# whole, peak memory. Arguments go to measure_terminal: another BINARY and
-# PICTURE_DIR measure another build of the program, for a before and after.
+# whole, peak memory. Where the build has a window (SDL2) and Xvfb is there,
+# the same figures of the program in its window follow (measure_window).
+# Arguments go to both: another BINARY and PICTURE_DIR measure another build
+# of the program, for a before and after.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${MORROWG1_FIGURES_BUILD:-$source_dir/build-figures}
@@ -24,3 +26,9 @@ echo
 "$build_dir/bench/measure_terminal" "$@"
 echo
 "$build_dir/bench/measure_terminal" --truecolour "$@"
+
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null &&
+  cmake --build "$build_dir" -j3 --target measure_window >>"$log" 2>&1; then
+  echo
+  "$build_dir/bench/measure_window" "$@"
+fi

@@ -1,23 +1,24 @@
 // Measures the real program in its window on an X server in memory (Xvfb),
 // beside what measure_terminal measures on a terminal. Not a test: it prints
-// figures.
+// figures, as a Markdown table.
 //
 //   cmake --build BUILD --target measure_window morrowg1 morrowg1_pictures
 //   BUILD/bench/measure_window [BINARY [PICTURE_DIR]]
 //
 // BINARY and PICTURE_DIR default to the program and the pictures of the build
-// this tool belongs to. It runs the program with --window twice:
-//  1. 10 s of the first shimmer: CPU used by the program (/proc utime +
-//     stime), its wake-ups (voluntary context switches), distinct frames of
-//     the prompt's row per second as screenshots of that row see them.
-//  2. The whole intro driven by keys: 5 s on the still first story page
-//     (CPU, wake-ups and screenshots that differ, which should all be
-//     none), the time from a key to the next page shown whole, and CPU and
-//     peak memory (ru_maxrss) of the whole run.
+// this tool belongs to. It runs the program with --window once, driving the
+// whole intro with keys typed by xdotool: 10 s of the first shimmer (CPU,
+// wake-ups, distinct frames of the prompt's row as screenshots of that row
+// see them), from each key to the next screen shown whole (every cell as it
+// should be), 10 s on the still first story page (CPU, wake-ups, and
+// screenshots that changed: none), and the peak memory of the whole run. A
+// wake-up is one voluntary context switch (/proc/PID/status).
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/IntroPages.h"
 #include "tests/e2e/ScreenReading.h"
 #include "tests/e2e/VirtualXServer.h"
 #include "tests/e2e/WindowProgram.h"
@@ -39,36 +41,35 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::seconds kShimmerWindow{10};
-constexpr std::chrono::seconds kStillWindow{5};
+constexpr std::chrono::seconds kMeasuredStretch{10};
 constexpr std::string_view kTitle = "Morrowgloom";
 
 struct Setup {
     std::string binary = MORROWG1_BINARY;
-    std::string pictures = MORROWG1_BUILD_DIR;
+    std::filesystem::path pictures = MORROWG1_BUILD_DIR;
 };
+
+std::string procField(pid_t pid, const char* file) {
+    std::ifstream stream("/proc/" + std::to_string(pid) + "/" + file);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
 
 // Seconds of CPU the process has used so far, user and system.
 double cpuSecondsOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string content = procField(pid, "stat");
     std::istringstream fields(content.substr(content.rfind(')') + 2));
     std::string field;
     long ticks = 0;
-    for (int index = 3; fields >> field; ++index) {
+    for (int index = 3; fields >> field && index <= 15; ++index) {
         if (index == 14 || index == 15) {
             ticks += std::stol(field);
-        }
-        if (index == 15) {
-            break;
         }
     }
     return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// How often the process has gone to sleep and been woken since it started.
 long wakeUpsOf(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::istringstream status(procField(pid, "status"));
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("voluntary_ctxt_switches:")) {
             return std::stol(line.substr(line.find(':') + 1));
@@ -77,15 +78,34 @@ long wakeUpsOf(pid_t pid) {
     return 0;
 }
 
-double seconds(const rusage& usage) {
-    const auto toSeconds = [](const timeval& time) {
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-    };
-    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+// CPU and wake-ups of the program from now on.
+class Stretch {
+  public:
+    explicit Stretch(pid_t pid)
+        : pid_(pid), start_(Clock::now()), cpu_(cpuSecondsOf(pid)), wakeUps_(wakeUpsOf(pid)) {}
+
+    double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+    double milliseconds() const { return seconds() * 1000.0; }
+    double cpuSeconds() const { return cpuSecondsOf(pid_) - cpu_; }
+    double wakeUpsPerSecond() const {
+        return static_cast<double>(wakeUpsOf(pid_) - wakeUps_) / seconds();
+    }
+
+  private:
+    pid_t pid_;
+    Clock::time_point start_;
+    double cpu_;
+    long wakeUps_;
+};
+
+void printRow(const std::string& figure, const std::string& value) {
+    std::printf("| %-44s | %14s |\n", figure.c_str(), value.c_str());
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
 }
 
 bool samePicture(const console::RgbPicture& first, const console::RgbPicture& second) {
@@ -93,139 +113,158 @@ bool samePicture(const console::RgbPicture& first, const console::RgbPicture& se
            first.pixels == second.pixels;
 }
 
-struct Session {
-    explicit Session(const Setup& setup)
-        : program({.binary = setup.binary,
-                   .workingDirectory = setup.pictures,
-                   .arguments = {"--window"},
-                   .display = server.displayName()}) {}
+class WindowRun {
+  public:
+    explicit WindowRun(const Setup& setup)
+        : setup_(setup),
+          program_({.binary = setup.binary,
+                    .workingDirectory = setup.pictures,
+                    .arguments = {"--window"},
+                    .display = server_.displayName()}) {}
 
-    VirtualXServer server{1600, 1200};
-    XClient x{server.displayName()};
-    WindowProgram program;
-};
-
-// The prompt's row of cells, as the window shows it at its size.
-console::RgbPicture promptRow(XClient& x, XWindowId window) {
-    const WindowSize size = x.sizeOf(window);
-    const int scale = std::min(size.width / 720, size.height / 540);
-    const int left = (size.width - 720 * scale) / 2;
-    const int top = (size.height - 540 * scale) / 2;
-    const int height = 540 * scale;
-    const int first = top + (22 * 16 * height + 399) / 400;
-    const int end = top + (23 * 16 * height + 399) / 400;
-    return x.screenshot(window, left, first, 25 * 9 * scale, end - first);
-}
-
-void measureShimmer(const Setup& setup) {
-    Session session(setup);
-    const auto window = session.x.waitForWindow(kTitle);
-    if (!window) {
-        std::printf("shimmer: no window\n%s", session.program.standardError().c_str());
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const pid_t pid = session.program.pid();
-    const double cpuBefore = cpuSecondsOf(pid);
-    const long wakeUpsBefore = wakeUpsOf(pid);
-    const auto start = Clock::now();
-    std::optional<console::RgbPicture> last;
-    std::size_t frames = 0;
-    while (Clock::now() - start < kShimmerWindow) {
-        console::RgbPicture row = promptRow(session.x, *window);
-        if (!last || !samePicture(*last, row)) {
-            ++frames;
-            last = std::move(row);
-        }
-    }
-    const double elapsed = secondsSince(start);
-    const double cpu = cpuSecondsOf(pid) - cpuBefore;
-    const long wakeUps = wakeUpsOf(pid) - wakeUpsBefore;
-    const WindowSize size = session.x.sizeOf(*window);
-    std::printf("shimmer in a %d x %d window, %.1f s\n", size.width, size.height, elapsed);
-    std::printf("  CPU used by the program:     %.3f s (%.1f %% of one core)\n", cpu,
-                100.0 * cpu / elapsed);
-    std::printf("  wake-ups:                    %.1f per s\n",
-                static_cast<double>(wakeUps) / elapsed);
-    std::printf("  distinct prompt-row frames:  %.1f per s\n",
-                static_cast<double>(frames) / elapsed);
-}
-
-std::vector<console::PageBytes> storyPageOne(std::uint8_t colour, const Setup& setup) {
-    console::PageBytes page = loadPicture(std::string(setup.pictures) + "/zor2.bin");
-    for (std::size_t line = 0; line < console::kStoryPageOne.size(); ++line) {
-        const std::string_view text = console::kStoryPageOne[line];
-        for (std::size_t index = 0; index < text.size(); ++index) {
-            const std::size_t offset = console::cellOffset(
-                console::kStoryTopRow + static_cast<int>(line),
-                console::kStoryColumn + static_cast<int>(index));
-            page[offset] = static_cast<std::uint8_t>(text[index]);
-            page[offset + 1] = colour;
-        }
-    }
-    return {page};
-}
-
-void measureWholeIntro(const Setup& setup) {
-    Session session(setup);
-    const auto window = session.x.waitForWindow(kTitle);
-    if (!window) {
-        std::printf("whole intro: no window\n%s", session.program.standardError().c_str());
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    session.x.typeKeys(*window, {"space"});
-    const auto keyTime = Clock::now();
-    std::optional<double> pageShownAfter;
-    while (!pageShownAfter && secondsSince(keyTime) < 10) {
-        const console::RgbPicture shot = session.x.screenshot(*window);
-        for (const std::uint8_t colour : {8, 15}) {
-            if (cellsNotShowing(shot, storyPageOne(static_cast<std::uint8_t>(colour), setup))
-                    .empty()) {
-                pageShownAfter = secondsSince(keyTime);
+    bool waitForWindow() {
+        window_ = x_.waitForWindow(kTitle);
+        const auto until = Clock::now() + kGenerousDeadline;
+        while (window_ && Clock::now() < until) {
+            if (shownWhole(IntroStage::Title)) {
+                return true;
             }
         }
-    }
-    if (!pageShownAfter) {
-        std::printf("whole intro: story page 1 never came\n");
-        return;
+        return false;
     }
 
-    const pid_t pid = session.program.pid();
-    const double cpuBefore = cpuSecondsOf(pid);
-    const long wakeUpsBefore = wakeUpsOf(pid);
-    const console::RgbPicture first = session.x.screenshot(*window);
-    const auto start = Clock::now();
-    std::size_t changedShots = 0;
-    while (Clock::now() - start < kStillWindow) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        changedShots += samePicture(first, session.x.screenshot(*window)) ? 0 : 1;
-    }
-    const double elapsed = secondsSince(start);
-    const double cpu = cpuSecondsOf(pid) - cpuBefore;
-    const long wakeUps = wakeUpsOf(pid) - wakeUpsBefore;
+    WindowSize size() { return x_.sizeOf(*window_); }
 
-    for (const char* key : {"space", "space", "space", "space"}) {
-        session.x.typeKeys(*window, {key});
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    void measureShimmer() {
+        const Stretch stretch(program_.pid());
+        std::optional<console::RgbPicture> last;
+        std::size_t frames = 0;
+        while (stretch.seconds() < static_cast<double>(kMeasuredStretch.count())) {
+            console::RgbPicture row = promptRow();
+            if (!last || !samePicture(*last, row)) {
+                ++frames;
+                last = std::move(row);
+            }
+        }
+        printRow("shimmer: frames a second (row 23 changes)",
+                 fixed(static_cast<double>(frames) / stretch.seconds(), 1));
+        printRow("shimmer: CPU per 10 s", fixed(stretch.cpuSeconds(), 3) + " s");
+        printRow("shimmer: wake-ups a second", fixed(stretch.wakeUpsPerSecond(), 1));
     }
-    const auto status = session.program.waitForExit();
-    std::printf("whole intro, driven by keys\n");
-    std::printf("  key to story page 1 shown whole:        %.0f ms\n", *pageShownAfter * 1000);
-    std::printf("  still story page, %.1f s:\n", elapsed);
-    std::printf("    CPU used by the program:              %.3f s\n", cpu);
-    std::printf("    wake-ups:                             %ld\n", wakeUps);
-    std::printf("    screenshots that changed:             %zu of %.0f\n", changedShots,
-                elapsed * 4);
-    if (!status) {
-        std::printf("  end:                                    never came\n");
+
+    bool keyToWholeScreen(const std::string& name, IntroStage stage) {
+        shownWhole(stage);
+        x_.pointAt(*window_);
+        const Stretch stretch(program_.pid());
+        x_.pressKeys({"space"});
+        while (!shownWhole(stage)) {
+            if (stretch.seconds() > static_cast<double>(kGenerousDeadline.count()) / 1000.0) {
+                std::printf("%s was never shown whole\n", name.c_str());
+                return false;
+            }
+        }
+        printRow("key to " + name + " shown whole", fixed(stretch.milliseconds(), 0) + " ms");
+        printRow("  wake-ups a second on the way", fixed(stretch.wakeUpsPerSecond(), 1));
+        return true;
+    }
+
+    void measureStillWait() {
+        const Stretch stretch(program_.pid());
+        const console::RgbPicture first = x_.screenshot(*window_);
+        int shots = 0;
+        int changed = 0;
+        while (stretch.seconds() < static_cast<double>(kMeasuredStretch.count())) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ++shots;
+            changed += samePicture(first, x_.screenshot(*window_)) ? 0 : 1;
+        }
+        printRow("still page: CPU per 10 s of waiting", fixed(stretch.cpuSeconds(), 3) + " s");
+        printRow("still page: wake-ups a second", fixed(stretch.wakeUpsPerSecond(), 2));
+        printRow("still page: screenshots that changed",
+                 std::to_string(changed) + " of " + std::to_string(shots));
+    }
+
+    void end() {
+        x_.typeKeys(*window_, {"space"});
+        const auto status = program_.waitForExit();
+        if (!status) {
+            std::printf("the program did not end\n");
+            return;
+        }
+        printRow("whole run: CPU", fixed(seconds(program_.usage()), 3) + " s");
+        printRow("whole run: peak memory (ru_maxrss)",
+                 std::to_string(program_.usage().ru_maxrss) + " KiB");
+        printRow("end", describe(*status));
+    }
+
+    std::string standardError() const { return program_.standardError(); }
+
+  private:
+    static double seconds(const rusage& usage) {
+        const auto toSeconds = [](const timeval& time) {
+            return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+        };
+        return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+    }
+
+    // The looks of the stage are drawn once, before the key that leads to it.
+    bool shownWhole(IntroStage stage) {
+        const console::RgbPicture shot = x_.screenshot(*window_);
+        if (stage != lookedFor_ || looks_.empty() || !looks_.front().fits(shot)) {
+            looks_.clear();
+            for (const std::uint8_t colour : kTextColours) {
+                looks_.emplace_back(pagesOf(stage, colour, setup_.pictures), shot.width,
+                                    shot.height);
+            }
+            lookedFor_ = stage;
+        }
+        return std::any_of(looks_.begin(), looks_.end(), [&](const ExpectedLooks& look) {
+            return cellsNotShowing(shot, look).empty();
+        });
+    }
+
+    // The prompt's cells, as the window shows them at its size.
+    console::RgbPicture promptRow() {
+        const WindowSize window = size();
+        const int scale = std::min(window.width / 720, window.height / 540);
+        const int left = (window.width - 720 * scale) / 2;
+        const int top = (window.height - 540 * scale) / 2;
+        const int height = 540 * scale;
+        const int first = top + (22 * 16 * height + 399) / 400;
+        const int end = top + (23 * 16 * height + 399) / 400;
+        return x_.screenshot(*window_, left, first, 25 * 9 * scale, end - first);
+    }
+
+    const Setup& setup_;
+    VirtualXServer server_{1600, 1200};
+    XClient x_{server_.displayName()};
+    WindowProgram program_;
+    std::optional<XWindowId> window_;
+    std::vector<ExpectedLooks> looks_;
+    IntroStage lookedFor_ = IntroStage::Title;
+};
+
+void measureWholeIntro(const Setup& setup) {
+    WindowRun run(setup);
+    if (!run.waitForWindow()) {
+        std::printf("the title picture never showed\n%s", run.standardError().c_str());
         return;
     }
-    std::printf("  CPU used by the whole run:              %.3f s\n",
-                seconds(session.program.usage()));
-    std::printf("  peak memory (ru_maxrss):                %ld KiB\n",
-                session.program.usage().ru_maxrss);
-    std::printf("  end:                                    %s\n", describe(*status).c_str());
+    const WindowSize size = run.size();
+    std::printf("a %d x %d window\n\n", size.width, size.height);
+    printRow("figure", "value");
+    std::printf("|%s|%s|\n", std::string(46, '-').c_str(), std::string(16, '-').c_str());
+    run.measureShimmer();
+    if (!run.keyToWholeScreen("story page 1 (full wipe)", IntroStage::StoryPageOne)) {
+        return;
+    }
+    run.measureStillWait();
+    if (!run.keyToWholeScreen("story page 2 (box wipe)", IntroStage::StoryPageTwo) ||
+        !run.keyToWholeScreen("third picture (full wipe)", IntroStage::ClosingPicture) ||
+        !run.keyToWholeScreen("credits (full wipe)", IntroStage::Credits)) {
+        return;
+    }
+    run.end();
 }
 
 }  // namespace
@@ -240,8 +279,7 @@ int main(int argc, char** argv) {
     if (argc > 2) {
         setup.pictures = argv[2];
     }
-    std::printf("%s --window in %s, on Xvfb\n", setup.binary.c_str(), setup.pictures.c_str());
-    measureShimmer(setup);
+    std::printf("%s --window in %s, on Xvfb, ", setup.binary.c_str(), setup.pictures.c_str());
     measureWholeIntro(setup);
     return 0;
 }

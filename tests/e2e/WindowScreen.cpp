@@ -1,6 +1,7 @@
 #include "tests/e2e/WindowScreen.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/page/Palette.h"
 #include "raster/PageRaster.h"
@@ -44,19 +45,27 @@ bool surroundBlack(const console::RgbPicture& window, const Placement& place) {
     return true;
 }
 
-// The tool's picture row y shows native row y * 400 / height.
-int cellRowOf(int y, int height) {
-    return static_cast<int>(static_cast<long long>(y) * kNativeHeight / height) / kCellHeight;
+// The tool's picture row y shows native row y * 400 / height: the rows of
+// each cell row, [starts[row], starts[row + 1]).
+std::array<int, console::kPageRows + 1> cellRowStarts(int height) {
+    std::array<int, console::kPageRows + 1> starts{};
+    starts.back() = height;
+    int row = 0;
+    for (int y = 0; y < height; ++y) {
+        const int cellRow =
+            static_cast<int>(static_cast<long long>(y) * kNativeHeight / height) / kCellHeight;
+        while (row < cellRow) {
+            starts[static_cast<std::size_t>(++row)] = y;
+        }
+    }
+    return starts;
 }
 
 bool cellMatches(const console::RgbPicture& window, const Placement& place,
-                 const raster::IndexedImage& expected, int row, int column) {
+                 const raster::IndexedImage& expected, int top, int bottom, int column) {
     const int left = column * kCellWidth * place.scale;
     const int right = left + kCellWidth * place.scale;
-    for (int y = 0; y < place.height; ++y) {
-        if (cellRowOf(y, place.height) != row) {
-            continue;
-        }
+    for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
             if (window.at(place.left + x, place.top + y) !=
                 console::paletteRgb(expected.at(x, y))) {
@@ -69,27 +78,40 @@ bool cellMatches(const console::RgbPicture& window, const Placement& place,
 
 }  // namespace
 
-std::vector<CellPosition> cellsNotShowing(const console::RgbPicture& window,
-                                          std::span<const console::PageBytes> pages) {
-    const Placement place = placementIn(window);
-    std::vector<CellPosition> wrong;
-    const bool placed = place.scale > 0 && surroundBlack(window, place);
-    std::vector<raster::IndexedImage> pictures;
-    const raster::RasterOptions options{.scale = std::max(place.scale, 1), .letterSpacing = 9,
-                                        .pcAspect = true};
+ExpectedLooks::ExpectedLooks(std::span<const console::PageBytes> pages, int windowWidth,
+                             int windowHeight)
+    : width_(windowWidth), height_(windowHeight) {
+    const int scale = std::min(windowWidth / kNativeWidth, windowHeight / kAspectHeight);
+    const raster::RasterOptions options{
+        .scale = std::max(scale, 1), .letterSpacing = kCellWidth, .pcAspect = true};
     for (const console::PageBytes& page : pages) {
         for (const auto phase : {raster::BlinkPhase::shown, raster::BlinkPhase::hidden}) {
-            pictures.push_back(raster::renderPage(page, raster::vgaGlyphs(), options, phase));
+            pictures_.push_back(raster::renderPage(page, raster::vgaGlyphs(), options, phase));
         }
     }
-    for (int row = 0; row < console::kPageRows; ++row) {
+}
+
+std::vector<CellPosition> cellsNotShowing(const console::RgbPicture& window,
+                                          std::span<const console::PageBytes> pages) {
+    return cellsNotShowing(window, ExpectedLooks(pages, window.width, window.height));
+}
+
+std::vector<CellPosition> cellsNotShowing(const console::RgbPicture& window,
+                                          const ExpectedLooks& looks) {
+    const Placement place = placementIn(window);
+    std::vector<CellPosition> wrong;
+    const bool placed = place.scale > 0 && looks.fits(window) && surroundBlack(window, place);
+    const auto starts = cellRowStarts(place.height);
+    for (std::size_t row = 0; row < console::kPageRows; ++row) {
         for (int column = 0; column < console::kPageColumns; ++column) {
             const bool shown =
-                placed && std::any_of(pictures.begin(), pictures.end(), [&](const auto& picture) {
-                    return cellMatches(window, place, picture, row, column);
-                });
+                placed && std::any_of(looks.pictures().begin(), looks.pictures().end(),
+                                      [&](const raster::IndexedImage& picture) {
+                                          return cellMatches(window, place, picture, starts[row],
+                                                             starts[row + 1], column);
+                                      });
             if (!shown) {
-                wrong.push_back({row + 1, column + 1});
+                wrong.push_back({static_cast<int>(row) + 1, column + 1});
             }
         }
     }

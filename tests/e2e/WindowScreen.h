@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/page/PageLayout.h"
+#include "raster/IndexedImage.h"
 #include "tests/support/PngReading.h"
 
 namespace morrowg1::e2e {
@@ -22,6 +23,26 @@ struct CellPosition {
 
 std::vector<CellPosition> cellsNotShowing(const console::RgbPicture& window,
                                           std::span<const console::PageBytes> pages);
+
+// The pages drawn once for a window of one size, for many screenshots.
+class ExpectedLooks {
+  public:
+    ExpectedLooks(std::span<const console::PageBytes> pages, int windowWidth, int windowHeight);
+
+    bool fits(const console::RgbPicture& window) const {
+        return window.width == width_ && window.height == height_;
+    }
+    const std::vector<raster::IndexedImage>& pictures() const { return pictures_; }
+
+  private:
+    int width_;
+    int height_;
+    std::vector<raster::IndexedImage> pictures_;
+};
+
+// The window must be of the size the looks were drawn for.
+std::vector<CellPosition> cellsNotShowing(const console::RgbPicture& window,
+                                          const ExpectedLooks& looks);
 
 std::string describe(const std::vector<CellPosition>& cells);
 

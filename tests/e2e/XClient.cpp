@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -122,9 +124,18 @@ console::RgbPicture XClient::screenshot(XWindowId window, int x, int y, int widt
     }
     console::RgbPicture picture{width, height, {}};
     picture.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Four bytes a pixel in the machine's order, as Xvfb's 24-bit screens
+    // give them, are read straight; anything else through Xlib.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        std::endian::native == std::endian::little;
     for (int row = 0; row < height; ++row) {
+        const char* line = image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line;
         for (int column = 0; column < width; ++column) {
-            const unsigned long pixel = XGetPixel(image, column, row);
+            std::uint32_t word = 0;
+            if (direct) {
+                std::memcpy(&word, line + static_cast<std::ptrdiff_t>(column) * 4, sizeof word);
+            }
+            const unsigned long pixel = direct ? word : XGetPixel(image, column, row);
             picture.pixels.push_back({channel(pixel, image->red_mask),
                                       channel(pixel, image->green_mask),
                                       channel(pixel, image->blue_mask)});
@@ -171,12 +182,18 @@ bool XClient::pointerHiddenOver(XWindowId window) {
 }
 
 void XClient::typeKeys(XWindowId window, const std::vector<std::string>& keys) {
+    pointAt(window);
+    pressKeys(keys);
+}
+
+void XClient::pointAt(XWindowId window) {
     const WindowSize size = sizeOf(window);
-    const std::string id = std::to_string(window);
-    // With no window manager, keys go where the pointer is.
     console::runProcess({"/usr/bin/env", "DISPLAY=" + displayName_, "xdotool", "mousemove",
-                         "--window", id, std::to_string(size.width / 2),
+                         "--window", std::to_string(window), std::to_string(size.width / 2),
                          std::to_string(size.height / 2)});
+}
+
+void XClient::pressKeys(const std::vector<std::string>& keys) {
     std::vector<std::string> command = {"/usr/bin/env", "DISPLAY=" + displayName_, "xdotool",
                                         "key", "--delay", "40"};
     command.insert(command.end(), keys.begin(), keys.end());

@@ -51,6 +51,10 @@ class XClient {
     // Keys by xdotool's names ("space", "F1", "ctrl+c"), one after another,
     // typed into the window as a person types them.
     void typeKeys(XWindowId window, const std::vector<std::string>& keys);
+    // The same in two steps: with no window manager, keys go to the window
+    // under the pointer.
+    void pointAt(XWindowId window);
+    void pressKeys(const std::vector<std::string>& keys);
 
   private:
     std::optional<XWindowId> findWindow(std::string_view title);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/page/PageLayout.h"
+#include "tests/e2e/IntroPages.h"
 #include "tests/e2e/ScreenReading.h"
 #include "tests/e2e/VirtualXServer.h"
 #include "tests/e2e/WindowProgram.h"
@@ -37,75 +38,15 @@ constexpr std::string_view kTitle = "Morrowgloom";
 constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1200;
 
-constexpr std::uint8_t kLightGrey = 7;
 constexpr std::uint8_t kDarkGrey = 8;
-constexpr std::uint8_t kBrightWhite = 15;
-constexpr std::uint8_t kWipeAttributes[] = {kDarkGrey, kBrightWhite};
-
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kFileNotFound = "File not found in module MORROWG1 at address ";
 
-PageBytes picture(int number) {
-    return loadPicture(kBuildDirectory / ("zor" + std::to_string(number) + ".bin"));
-}
-
-void put(PageBytes& page, int row, int column, std::string_view text, std::uint8_t attribute) {
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const std::size_t offset = console::cellOffset(row, column + static_cast<int>(index));
-        page[offset] = static_cast<std::uint8_t>(text[index]);
-        page[offset + 1] = attribute;
-    }
-}
-
-void fill(PageBytes& page, int top, int bottom, int left, int right, std::uint8_t attribute) {
-    for (int row = top; row <= bottom; ++row) {
-        put(page, row, left, std::string(static_cast<std::size_t>(right - left + 1), ' '),
-            attribute);
-    }
-}
-
-// The prompt in each of its three colours: every one of its cells shows in
-// one of them as the highlight sweeps.
-std::vector<PageBytes> withPrompt(const PageBytes& page) {
-    std::vector<PageBytes> pages;
-    for (const std::uint8_t colour : {kDarkGrey, kLightGrey, kBrightWhite}) {
-        PageBytes prompted = page;
-        put(prompted, console::kPromptRow, 1, console::kPromptText, colour);
-        pages.push_back(prompted);
-    }
-    return pages;
-}
-
-PageBytes storyPageOne(std::uint8_t text) {
-    PageBytes page = picture(2);
-    for (std::size_t line = 0; line < console::kStoryPageOne.size(); ++line) {
-        put(page, console::kStoryTopRow + static_cast<int>(line), console::kStoryColumn,
-            console::kStoryPageOne[line], text);
-    }
-    return page;
-}
-
-PageBytes storyPageTwo(std::uint8_t text) {
-    PageBytes page = storyPageOne(text);
-    fill(page, kTextBox.top, kTextBox.bottom, kTextBox.left, kTextBox.right, text);
-    for (std::size_t line = 0; line < console::kStoryPageTwo.size(); ++line) {
-        put(page, console::kStoryTopRow + static_cast<int>(line), console::kStoryColumn,
-            console::kStoryPageTwo[line], text);
-    }
-    return page;
-}
-
-PageBytes credits(std::uint8_t text) {
-    PageBytes page{};
-    fill(page, 1, console::kPageRows, 1, console::kPageColumns, text);
-    put(page, 1, 1, console::kFirstCredit, text);
-    put(page, 3, 1, console::kSecondCredit, text);
-    return page;
-}
-
-// The page that a stage shows, in every way it may show: the colour the
-// first prompt left set, and the prompt's sweep.
 using StagePages = std::function<std::vector<PageBytes>(std::uint8_t textColour)>;
+
+StagePages stage(IntroStage which) {
+    return [which](std::uint8_t colour) { return pagesOf(which, colour, kBuildDirectory); };
+}
 
 struct WindowSession {
     explicit WindowSession(WindowProgramOptions options) {
@@ -122,15 +63,22 @@ struct WindowSession {
     std::string waitForStage(const StagePages& pages, std::chrono::milliseconds deadline = kGenerousDeadline) {
         const auto until = std::chrono::steady_clock::now() + deadline;
         std::string wrong = "no window";
+        std::vector<ExpectedLooks> looks;
         for (;;) {
             if (!window) {
                 window = x.waitForWindow(kTitle, std::chrono::milliseconds(0));
             }
             if (window) {
                 const console::RgbPicture shot = x.screenshot(*window);
+                if (looks.empty() || !looks.front().fits(shot)) {
+                    looks.clear();
+                    for (const std::uint8_t colour : kTextColours) {
+                        looks.emplace_back(pages(colour), shot.width, shot.height);
+                    }
+                }
                 std::size_t fewest = console::kCellCount + 1;
-                for (const std::uint8_t colour : kWipeAttributes) {
-                    const auto cells = cellsNotShowing(shot, pages(colour));
+                for (const ExpectedLooks& look : looks) {
+                    const auto cells = cellsNotShowing(shot, look);
                     if (cells.empty()) {
                         return "";
                     }
@@ -158,15 +106,11 @@ struct WindowSession {
     std::optional<XWindowId> window;
 };
 
-const StagePages kTitleStage = [](std::uint8_t) { return withPrompt(picture(1)); };
-const StagePages kStoryOneStage = [](std::uint8_t colour) {
-    return std::vector{storyPageOne(colour)};
-};
-const StagePages kStoryTwoStage = [](std::uint8_t colour) {
-    return std::vector{storyPageTwo(colour)};
-};
-const StagePages kClosingStage = [](std::uint8_t) { return std::vector{picture(3)}; };
-const StagePages kCreditsStage = [](std::uint8_t colour) { return withPrompt(credits(colour)); };
+const StagePages kTitleStage = stage(IntroStage::Title);
+const StagePages kStoryOneStage = stage(IntroStage::StoryPageOne);
+const StagePages kStoryTwoStage = stage(IntroStage::StoryPageTwo);
+const StagePages kClosingStage = stage(IntroStage::ClosingPicture);
+const StagePages kCreditsStage = stage(IntroStage::Credits);
 
 // ---------------------------------------------------------------------------
 // The whole intro.
@@ -204,8 +148,8 @@ TEST(WindowIntroTest, ThePromptShimmers) {
     ASSERT_EQ(session.waitForStage(kTitleStage), "");
     std::vector<int> brightGlyphs;
     const auto brightAt = [&](const console::RgbPicture& shot) {
-        PageBytes page = picture(1);
-        put(page, console::kPromptRow, 1, console::kPromptText, kDarkGrey);
+        PageBytes page = loadPicture(kBuildDirectory / "zor1.bin");
+        putText(page, console::kPromptRow, 1, console::kPromptText, kDarkGrey);
         const std::vector<PageBytes> dark = {page};
         int bright = 0;
         for (const CellPosition& cell : cellsNotShowing(shot, dark)) {
@@ -302,10 +246,12 @@ TEST(WindowTest, AMissingPictureIsReportedInTheWindow) {
         std::vector<PageBytes> pages;
         for (const char digit : std::string_view("0123456789ABCDEF")) {
             PageBytes page{};
-            fill(page, 1, console::kPageRows, 1, console::kPageColumns, colour);
-            put(page, 23, 1, std::string(kFileNotFound) + std::string(4, digit) + ":" +
-                                 std::string(4, digit), colour);
-            put(page, 25, 1, kHitAnyKey, colour);
+            fillCells(page, 1, console::kPageRows, 1, console::kPageColumns, colour);
+            putText(page, 23, 1,
+                    std::string(kFileNotFound) + std::string(4, digit) + ":" +
+                        std::string(4, digit),
+                    colour);
+            putText(page, 25, 1, kHitAnyKey, colour);
             pages.push_back(page);
         }
         return pages;

@@ -43,6 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kMeasuredStretch{10};
 constexpr std::string_view kTitle = "Morrowgloom";
+constexpr std::chrono::milliseconds kBetweenScreenshots{40};
 
 struct Setup {
     std::string binary = MORROWG1_BINARY;
@@ -157,7 +158,10 @@ class WindowRun {
         x_.pointAt(*window_);
         const Stretch stretch(program_.pid());
         x_.pressKeys({"space"});
+        // Screenshots come from the X server the program draws through: a
+        // pause between them leaves it free for the program.
         while (!shownWhole(stage)) {
+            std::this_thread::sleep_for(kBetweenScreenshots);
             if (stretch.seconds() > static_cast<double>(kGenerousDeadline.count()) / 1000.0) {
                 std::printf("%s was never shown whole\n", name.c_str());
                 return false;

@@ -52,7 +52,11 @@ TimePoint Pacing::nextBlinkChange() const {
 
 void Pacing::cellsPrinted(std::size_t count, const PresentFrame& presentFrame) {
     const TimePoint now = clock_.now();
-    drawingDoneAt_ = std::max(drawingDoneAt_, now) + kCellTime * static_cast<int>(count);
+    // Drawing behind by less than a frame, the time the last frame took to
+    // show, keeps its schedule, so a display slow to show a frame does not
+    // slow the wipes; after a longer pause (a wait for a key) it starts anew.
+    const TimePoint scheduled = now - drawingDoneAt_ < kFramePeriod ? drawingDoneAt_ : now;
+    drawingDoneAt_ = scheduled + kCellTime * static_cast<int>(count);
     if (drawingDoneAt_ - now >= kFramePeriod) {
         sleepPresenting(drawingDoneAt_, presentFrame);
     }
@@ -62,9 +66,13 @@ void Pacing::catchUp(const PresentFrame& presentFrame) {
     sleepPresenting(drawingDoneAt_, presentFrame);
 }
 
+// The wakes keep a frame apart however long a frame takes to show; after a
+// stall the next frame is shown at once.
 void Pacing::sleepPresenting(TimePoint until, const PresentFrame& presentFrame) {
-    for (TimePoint now = clock_.now(); now < until; now = clock_.now()) {
-        clock_.sleepUntil(nextWake(now, until));
+    TimePoint wake = clock_.now();
+    for (TimePoint now = wake; now < until; now = clock_.now()) {
+        wake = nextWake(std::max(wake, now - kFramePeriod), until);
+        clock_.sleepUntil(wake);
         presentFrame();
     }
 }

@@ -57,7 +57,10 @@ void Pacing::cellsPrinted(std::size_t count, const PresentFrame& presentFrame) {
     // slow the wipes; after a longer pause (a wait for a key) it starts anew.
     const TimePoint scheduled = now - drawingDoneAt_ < kFramePeriod ? drawingDoneAt_ : now;
     drawingDoneAt_ = scheduled + kCellTime * static_cast<int>(count);
-    if (drawingDoneAt_ - now >= kFramePeriod) {
+    // Frames a frame apart from the last one shown, not from when showing
+    // it ended.
+    const TimePoint frameStart = now - lastWake_ < kFramePeriod ? lastWake_ : now;
+    if (drawingDoneAt_ - frameStart >= kFramePeriod) {
         sleepPresenting(drawingDoneAt_, presentFrame);
     }
 }
@@ -73,6 +76,7 @@ void Pacing::sleepPresenting(TimePoint until, const PresentFrame& presentFrame) 
     for (TimePoint now = wake; now < until; now = clock_.now()) {
         wake = nextWake(std::max(wake, now - kFramePeriod), until);
         clock_.sleepUntil(wake);
+        lastWake_ = wake;
         presentFrame();
     }
 }

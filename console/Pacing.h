@@ -41,6 +41,7 @@ class Pacing {
     TimePoint epoch_;
     TimePoint nextTick_;
     TimePoint drawingDoneAt_{};
+    TimePoint lastWake_{};
 };
 
 }  // namespace morrowg1::console

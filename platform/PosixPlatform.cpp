@@ -53,12 +53,11 @@ PosixPlatform::PosixPlatform(const PlatformStreams& streams)
       standardOutput_(streams.standardOutput) {
     const char* controllingTerminalPath =
         streams.takeTerminal ? streams.controllingTerminalPath : nullptr;
-    const int displayOutput = outputIsTerminal_
-                                  ? streams.standardOutput
-                                  : openControllingTerminal(controllingTerminalPath);
+    const int displayOutput = outputIsTerminal_ ? streams.standardOutput
+                                                : openControllingTerminal(controllingTerminalPath);
     if (displayOutput >= 0) {
-        display_.emplace(displayInputFor(displayOutput, controllingTerminalPath),
-                         displayOutput, wakePipe_.readEnd());
+        display_.emplace(displayInputFor(displayOutput, controllingTerminalPath), displayOutput,
+                         wakePipe_.readEnd());
     }
     if (inputIsTerminal_ && !(display_ && display_->inputDescriptor() == streams.standardInput)) {
         keyboard_.emplace(streams.standardInput, -1, wakePipe_.readEnd());

@@ -28,8 +28,8 @@ int startScale() {
     }
     const int width = usable.w * kScreenSharePercent / 100;
     const int height = usable.h * kScreenSharePercent / 100;
-    return std::max(1, std::min(width / kNativeWidth,
-                                height / raster::pcAspectHeight(kNativeWidth)));
+    return std::max(1,
+                    std::min(width / kNativeWidth, height / raster::pcAspectHeight(kNativeWidth)));
 }
 
 constexpr std::string_view kNoWindowSystem =
@@ -134,8 +134,8 @@ SDL_Surface& SdlWindow::canvas() {
     }
     if (shadow_ == nullptr || shadow_->w != surface->w || shadow_->h != surface->h) {
         SDL_FreeSurface(shadow_);
-        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
-                                                 SDL_PIXELFORMAT_XRGB8888);
+        shadow_ =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
         if (shadow_ == nullptr) {
             throw std::runtime_error(sdlError("no memory for the window's pixels"));
         }
@@ -159,8 +159,7 @@ void SdlWindow::show(const std::vector<SDL_Rect>& changed) {
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
 }
 
-void SdlWindow::handleEvents(std::optional<console::TimePoint> until,
-                             const console::Clock& clock) {
+void SdlWindow::handleEvents(std::optional<console::TimePoint> until, const console::Clock& clock) {
     SDL_PumpEvents();
     handleQueued();
     SDL_Event event;

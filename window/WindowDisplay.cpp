@@ -13,13 +13,8 @@ constexpr int kStillPollsOnTheGrid = 3;
 
 }  // namespace
 
-WindowDisplay::WindowDisplay(SdlWindow& window, console::TextScreen& screen,
-                             console::Clock& clock)
-    : window_(window),
-      screen_(screen),
-      clock_(clock),
-      pacing_(clock),
-      blink_(clock.now()) {}
+WindowDisplay::WindowDisplay(SdlWindow& window, console::TextScreen& screen, console::Clock& clock)
+    : window_(window), screen_(screen), clock_(clock), pacing_(clock), blink_(clock.now()) {}
 
 void WindowDisplay::present() {
     window_.handleEvents(clock_.now(), clock_);

@@ -47,12 +47,15 @@ struct NamedWindowKey {
 };
 
 constexpr std::array<NamedWindowKey, 22> kNamedKeys = {{
-    {SDLK_F1, PcKey::F1},         {SDLK_F2, PcKey::F2},         {SDLK_F3, PcKey::F3},
-    {SDLK_F4, PcKey::F4},         {SDLK_F5, PcKey::F5},         {SDLK_F6, PcKey::F6},
-    {SDLK_F7, PcKey::F7},         {SDLK_F8, PcKey::F8},         {SDLK_F9, PcKey::F9},
-    {SDLK_F10, PcKey::F10},       {SDLK_F11, PcKey::F11},       {SDLK_F12, PcKey::F12},
-    {SDLK_HOME, PcKey::Home},     {SDLK_UP, PcKey::Up},         {SDLK_PAGEUP, PcKey::PageUp},
-    {SDLK_LEFT, PcKey::Left},     {SDLK_RIGHT, PcKey::Right},   {SDLK_END, PcKey::End},
+    {SDLK_F1, PcKey::F1},         {SDLK_F2, PcKey::F2},
+    {SDLK_F3, PcKey::F3},         {SDLK_F4, PcKey::F4},
+    {SDLK_F5, PcKey::F5},         {SDLK_F6, PcKey::F6},
+    {SDLK_F7, PcKey::F7},         {SDLK_F8, PcKey::F8},
+    {SDLK_F9, PcKey::F9},         {SDLK_F10, PcKey::F10},
+    {SDLK_F11, PcKey::F11},       {SDLK_F12, PcKey::F12},
+    {SDLK_HOME, PcKey::Home},     {SDLK_UP, PcKey::Up},
+    {SDLK_PAGEUP, PcKey::PageUp}, {SDLK_LEFT, PcKey::Left},
+    {SDLK_RIGHT, PcKey::Right},   {SDLK_END, PcKey::End},
     {SDLK_DOWN, PcKey::Down},     {SDLK_PAGEDOWN, PcKey::PageDown},
     {SDLK_INSERT, PcKey::Insert}, {SDLK_DELETE, PcKey::Delete},
 }};
@@ -85,9 +88,9 @@ constexpr std::array<KeypadKey, 15> kKeypadKeys = {{
 }};
 
 constexpr std::array<SDL_Keycode, 13> kModifierAndLockKeys = {
-    SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL,    SDLK_RCTRL,        SDLK_LALT,
-    SDLK_RALT,   SDLK_LGUI,   SDLK_RGUI,     SDLK_MODE,         SDLK_CAPSLOCK,
-    SDLK_NUMLOCKCLEAR,        SDLK_SCROLLLOCK, SDLK_APPLICATION,
+    SDLK_LSHIFT,       SDLK_RSHIFT,     SDLK_LCTRL,       SDLK_RCTRL, SDLK_LALT,
+    SDLK_RALT,         SDLK_LGUI,       SDLK_RGUI,        SDLK_MODE,  SDLK_CAPSLOCK,
+    SDLK_NUMLOCKCLEAR, SDLK_SCROLLLOCK, SDLK_APPLICATION,
 };
 
 template <std::size_t count>

@@ -23,7 +23,8 @@ SurfacePalette paletteIn(const SDL_PixelFormat& format) {
     SurfacePalette colours{};
     for (int index = 0; index < kPaletteSize; ++index) {
         const console::Rgb rgb = console::paletteRgb(static_cast<console::ColourIndex>(index));
-        colours[static_cast<std::size_t>(index)] = SDL_MapRGB(&format, rgb.red, rgb.green, rgb.blue);
+        colours[static_cast<std::size_t>(index)] =
+            SDL_MapRGB(&format, rgb.red, rgb.green, rgb.blue);
     }
     return colours;
 }
@@ -63,7 +64,8 @@ Span outputSpan(int nativeFirst, int nativeEnd, int nativeSize, int origin, int 
 }
 
 std::uint8_t* pixelAt(SDL_Surface& surface, int x, int y) {
-    return static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch +
+    return static_cast<std::uint8_t*>(surface.pixels) +
+           static_cast<std::ptrdiff_t>(y) * surface.pitch +
            static_cast<std::ptrdiff_t>(x) * kBytesPerPixel;
 }
 

@@ -45,8 +45,7 @@ class WindowPicture {
                      raster::BlinkPhase phase) const;
     SDL_Rect drawCell(SDL_Surface& surface, std::size_t index, console::ScreenCell cell,
                       raster::BlinkPhase phase);
-    void drawWhole(SDL_Surface& surface, const console::PageBytes& page,
-                   raster::BlinkPhase phase);
+    void drawWhole(SDL_Surface& surface, const console::PageBytes& page, raster::BlinkPhase phase);
 
     raster::IndexedImage native_;
     SurfacePalette palette_{};

@@ -85,11 +85,10 @@ struct ControlCode {
     std::uint8_t code;
 };
 
+// Ctrl+Enter is a line feed (10), Ctrl+Backspace a delete (127), Ctrl+Esc
+// an Esc (27).
 inline constexpr ControlCode kControlCodes[] = {
-    {'[', 27}, {'\\', 28}, {']', 29}, {'6', 30}, {'-', 31},
-    {13, 10},   // Ctrl+Enter: line feed
-    {8, 127},   // Ctrl+Backspace: delete
-    {27, 27},   // Ctrl+Esc: Esc
+    {'[', 27}, {'\\', 28}, {']', 29}, {'6', 30}, {'-', 31}, {13, 10}, {8, 127}, {27, 27},
 };
 
 constexpr std::optional<std::uint8_t> functionKeyScanCode(int index, KeyModifiers modifiers) {

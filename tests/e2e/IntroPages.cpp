@@ -56,8 +56,7 @@ PageBytes credits(std::uint8_t colour) {
 
 }  // namespace
 
-void putText(PageBytes& page, int row, int column, std::string_view text,
-             std::uint8_t attribute) {
+void putText(PageBytes& page, int row, int column, std::string_view text, std::uint8_t attribute) {
     for (std::size_t index = 0; index < text.size(); ++index) {
         const std::size_t offset = console::cellOffset(row, column + static_cast<int>(index));
         page[offset] = static_cast<std::uint8_t>(text[index]);
@@ -65,8 +64,7 @@ void putText(PageBytes& page, int row, int column, std::string_view text,
     }
 }
 
-void fillCells(PageBytes& page, int top, int bottom, int left, int right,
-               std::uint8_t attribute) {
+void fillCells(PageBytes& page, int top, int bottom, int left, int right, std::uint8_t attribute) {
     for (int row = top; row <= bottom; ++row) {
         putText(page, row, left, std::string(static_cast<std::size_t>(right - left + 1), ' '),
                 attribute);

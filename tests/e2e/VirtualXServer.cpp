@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,10 +52,9 @@ VirtualXServer::VirtualXServer(int width, int height) {
         close(ends[0]);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         const std::string descriptor = std::to_string(ends[1]);
-        std::vector<const char*> argv = {"Xvfb",   "-displayfd", descriptor.c_str(),
-                                         "-screen", "0",          screen.c_str(),
-                                         "-nolisten", "tcp",      "-noreset",
-                                         nullptr};
+        std::vector<const char*> argv = {"Xvfb",     "-displayfd",   descriptor.c_str(), "-screen",
+                                         "0",        screen.c_str(), "-nolisten",        "tcp",
+                                         "-noreset", nullptr};
         // A test that dies takes its server with it.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         // Its chatter about missing fonts and keymaps is no test's business,

@@ -35,8 +35,8 @@ Placement placementIn(const console::RgbPicture& window) {
 bool surroundBlack(const console::RgbPicture& window, const Placement& place) {
     for (int y = 0; y < window.height; ++y) {
         for (int x = 0; x < window.width; ++x) {
-            const bool inside = x >= place.left && x < place.left + place.width &&
-                                y >= place.top && y < place.top + place.height;
+            const bool inside = x >= place.left && x < place.left + place.width && y >= place.top &&
+                                y < place.top + place.height;
             if (!inside && window.at(x, y) != console::Rgb{}) {
                 return false;
             }
@@ -121,8 +121,8 @@ std::vector<CellPosition> cellsNotShowing(const console::RgbPicture& window,
 std::string describe(const std::vector<CellPosition>& cells) {
     std::string text = std::to_string(cells.size()) + " cells wrong:";
     for (std::size_t index = 0; index < cells.size() && index < 20; ++index) {
-        text += " (" + std::to_string(cells[index].row) + "," + std::to_string(cells[index].column) +
-                ")";
+        text += " (" + std::to_string(cells[index].row) + "," +
+                std::to_string(cells[index].column) + ")";
     }
     return text;
 }

@@ -194,8 +194,8 @@ void XClient::pointAt(XWindowId window) {
 }
 
 void XClient::pressKeys(const std::vector<std::string>& keys) {
-    std::vector<std::string> command = {"/usr/bin/env", "DISPLAY=" + displayName_, "xdotool",
-                                        "key", "--delay", "40"};
+    std::vector<std::string> command = {
+        "/usr/bin/env", "DISPLAY=" + displayName_, "xdotool", "key", "--delay", "40"};
     command.insert(command.end(), keys.begin(), keys.end());
     const auto result = console::runProcess(command);
     if (result.exitStatus != 0) {

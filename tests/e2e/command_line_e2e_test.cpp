@@ -104,7 +104,8 @@ TEST_P(HelpTest, UsageFollowsThePromptAndTheShellGetsItsTerminalBack) {
     EXPECT_EQ(answered.status.code, 0) << describe(answered.status);
     expectTerminalUntouched(answered);
     ASSERT_GE(answered.rows.size(), 2U);
-    EXPECT_EQ(answered.rows[0], std::string(kPrompt) + "Usage: morrowg1 [--window] [--help | --version]");
+    EXPECT_EQ(answered.rows[0],
+              std::string(kPrompt) + "Usage: morrowg1 [--window] [--help | --version]");
     bool namesThePictures = false;
     for (const std::string& row : answered.rows) {
         namesThePictures = namesThePictures || row.find("zor1.bin") != std::string::npos;

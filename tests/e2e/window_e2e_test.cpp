@@ -1,9 +1,8 @@
 // The real program in a window on a real X server in memory, keys typed by
 // xdotool, each stage's screenshot read back cell by cell against the page
 // the intro should show: what a person at a desktop sees and gets.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <functional>
@@ -60,7 +59,8 @@ struct WindowSession {
 
     // Screenshots until one shows the stage whole, or the deadline passes;
     // then what the last one got wrong.
-    std::string waitForStage(const StagePages& pages, std::chrono::milliseconds deadline = kGenerousDeadline) {
+    std::string waitForStage(const StagePages& pages,
+                             std::chrono::milliseconds deadline = kGenerousDeadline) {
         const auto until = std::chrono::steady_clock::now() + deadline;
         std::string wrong = "no window";
         std::vector<ExpectedLooks> looks;
@@ -247,10 +247,10 @@ TEST(WindowTest, AMissingPictureIsReportedInTheWindow) {
         for (const char digit : std::string_view("0123456789ABCDEF")) {
             PageBytes page{};
             fillCells(page, 1, console::kPageRows, 1, console::kPageColumns, colour);
-            putText(page, 23, 1,
-                    std::string(kFileNotFound) + std::string(4, digit) + ":" +
-                        std::string(4, digit),
-                    colour);
+            putText(
+                page, 23, 1,
+                std::string(kFileNotFound) + std::string(4, digit) + ":" + std::string(4, digit),
+                colour);
             putText(page, 25, 1, kHitAnyKey, colour);
             pages.push_back(page);
         }
@@ -319,9 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
     console::caseName);
 
 TEST(WindowOpeningFailureTest, AskedForWithNoDisplayItSaysWhyAndEndsWithOne) {
-    WindowProgram program({.binary = kBinary,
-                           .workingDirectory = kBuildDirectory,
-                           .arguments = {"--window"}});
+    WindowProgram program(
+        {.binary = kBinary, .workingDirectory = kBuildDirectory, .arguments = {"--window"}});
     const auto status = program.waitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);

@@ -84,11 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"HelpAfterWindow", {"--window", "--help"}, Answer::Usage},
         ArgumentsCase{"VersionBeforeWindow", {"--version", "--window"}, Answer::Version},
         ArgumentsCase{"WindowWithoutSupport", {"--window"}, Answer::NoWindowSupport, "", false},
-        ArgumentsCase{"WindowTwiceWithoutSupport", {"--window", "--window"},
-                      Answer::NoWindowSupport, "", false},
+        ArgumentsCase{"WindowTwiceWithoutSupport",
+                      {"--window", "--window"},
+                      Answer::NoWindowSupport,
+                      "",
+                      false},
         ArgumentsCase{"HelpWithoutWindowSupport", {"--window", "-h"}, Answer::Usage, "", false},
-        ArgumentsCase{"UnknownBeforeUnsupportedWindow", {"-w", "--window"}, Answer::Refusal,
-                      "-w", false}),
+        ArgumentsCase{
+            "UnknownBeforeUnsupportedWindow", {"-w", "--window"}, Answer::Refusal, "-w", false}),
     caseName);
 
 struct RunCase {
@@ -107,13 +110,13 @@ TEST_P(RunTest, TheIntroRunsAsAsked) {
     EXPECT_EQ(std::get<RunRequest>(answer), RunRequest{.window = testCase.window});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RunTest,
-                         ::testing::Values(RunCase{"NoArguments", {}, true, false},
-                                           RunCase{"NoArgumentsWithoutSupport", {}, false, false},
-                                           RunCase{"Window", {"--window"}, true, true},
-                                           RunCase{"WindowTwice", {"--window", "--window"}, true,
-                                                   true}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunTest,
+    ::testing::Values(RunCase{"NoArguments", {}, true, false},
+                      RunCase{"NoArgumentsWithoutSupport", {}, false, false},
+                      RunCase{"Window", {"--window"}, true, true},
+                      RunCase{"WindowTwice", {"--window", "--window"}, true, true}),
+    caseName);
 
 TEST(ArgumentsTest, ProgramNameAloneLetsTheIntroRun) {
     const char* argv[] = {"morrowg1", nullptr};

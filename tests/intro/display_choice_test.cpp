@@ -1,7 +1,6 @@
-#include "intro/DisplayChoice.h"
-
 #include <gtest/gtest.h>
 
+#include "intro/DisplayChoice.h"
 #include "tests/support/CaseName.h"
 
 namespace morrowg1::intro {

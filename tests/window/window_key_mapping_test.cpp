@@ -1,7 +1,5 @@
 // Every key of the PC's table as it comes from a window's key events, and
 // the window's typed text as code page 437.
-#include "window/WindowKeyMapping.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/CaseName.h"
+#include "window/WindowKeyMapping.h"
 
 namespace morrowg1::window {
 namespace {
@@ -120,11 +119,11 @@ std::vector<KeyPressCase> thePcTable() {
         {"RightAltQ", SDLK_q, KMOD_RALT, scanCode(16)},
         {"AltShiftQ", SDLK_q, kAlt | kShift, scanCode(16)},
     };
-    for (const auto& row : {keyRow("Alt", "qwertyuiop", kAlt, 16), keyRow("Alt", "asdfghjkl", kAlt, 30),
-                            keyRow("Alt", "zxcvbnm", kAlt, 44),
-                            keyRow("Alt", "1234567890-=", kAlt, 120),
-                            functionKeys("", kNone, 59, 133), functionKeys("Shift", kShift, 84, 135),
-                            functionKeys("Ctrl", kCtrl, 94, 137), functionKeys("Alt", kAlt, 104, 139)}) {
+    for (const auto& row :
+         {keyRow("Alt", "qwertyuiop", kAlt, 16), keyRow("Alt", "asdfghjkl", kAlt, 30),
+          keyRow("Alt", "zxcvbnm", kAlt, 44), keyRow("Alt", "1234567890-=", kAlt, 120),
+          functionKeys("", kNone, 59, 133), functionKeys("Shift", kShift, 84, 135),
+          functionKeys("Ctrl", kCtrl, 94, 137), functionKeys("Alt", kAlt, 104, 139)}) {
         cases.insert(cases.end(), row.begin(), row.end());
     }
     return cases;
@@ -241,8 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextCase{"Letter", "a", {"a"}}, TextCase{"Capital", "A", {"A"}},
                       TextCase{"Space", " ", {" "}}, TextCase{"KeypadDivide", "/", {"/"}},
                       TextCase{"EAcute", "\u00e9", {"\x82"}},
-                      TextCase{"SharpS", "\u00df", {"\xe1"}},
-                      TextCase{"Pound", "\u00a3", {"\x9c"}},
+                      TextCase{"SharpS", "\u00df", {"\xe1"}}, TextCase{"Pound", "\u00a3", {"\x9c"}},
                       TextCase{"EuroHasNoCode", "\u20ac", {""}},
                       TextCase{"TwoCharacters", "ab", {"a", "b"}},
                       TextCase{"AccentAndLetter", "\u00fca", {"\x81", "a"}}),

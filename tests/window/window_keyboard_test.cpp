@@ -1,7 +1,5 @@
 // The window's key presses and the text they type, in the order SDL gives
 // them: each key once, whether its code comes from the press or the text.
-#include "window/WindowKeyboard.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/CaseName.h"
+#include "window/WindowKeyboard.h"
 
 namespace morrowg1::window {
 namespace {
@@ -68,9 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"\x03", "b"}},
         SequenceCase{"FunctionKeyThenText", {press(SDLK_F1), text("x")}, {KeyString{'\0', 59}}},
         SequenceCase{"TextWithoutAKeyIsNoKey", {text("q")}, {}},
-        SequenceCase{"RepeatedLetter",
-                     {press(SDLK_z), text("z"), press(SDLK_z), text("z")},
-                     {"z", "z"}},
+        SequenceCase{
+            "RepeatedLetter", {press(SDLK_z), text("z"), press(SDLK_z), text("z")}, {"z", "z"}},
         SequenceCase{"ComposedCharacter", {press(SDLK_e), text("\u00e9")}, {"\x82"}},
         SequenceCase{"KeyWithoutCodeIsAnEmptyKey", {press(SDLK_UP, KMOD_LCTRL)}, {""}},
         SequenceCase{"EnterAndEscape", {press(SDLK_RETURN), press(SDLK_ESCAPE)}, {"\r", "\x1b"}}),

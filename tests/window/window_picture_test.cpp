@@ -1,8 +1,6 @@
 // The window's pixels, drawn offscreen into a surface like the window's,
 // against the picture tool's PNG of the same page at the same scale: pixel
 // for pixel, with black around it.
-#include "window/WindowPicture.h"
-
 #include <SDL_surface.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +19,7 @@
 #include "tests/support/TemporaryDirectory.h"
 #include "tools/picture/ImageFile.h"
 #include "window/WindowLayout.h"
+#include "window/WindowPicture.h"
 
 namespace morrowg1::window {
 namespace {
@@ -113,8 +112,8 @@ std::string firstDifference(const SDL_Surface& surface, const RgbPicture& pictur
             if (shown != expected) {
                 return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
                        std::to_string(shown.red) + "," + std::to_string(shown.green) + "," +
-                       std::to_string(shown.blue) + ", not " + std::to_string(expected.red) +
-                       "," + std::to_string(expected.green) + "," + std::to_string(expected.blue);
+                       std::to_string(shown.blue) + ", not " + std::to_string(expected.red) + "," +
+                       std::to_string(expected.green) + "," + std::to_string(expected.blue);
             }
         }
     }
@@ -169,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"StoryPictureLetterboxed", zor2, 800, 600},
                       PictureCase{"ClosingPictureThriceWide", zor3, 2400, 1620},
                       PictureCase{"EveryGlyphAndColourOnce", everyGlyphAndColour, 720, 540},
-                      PictureCase{"EveryGlyphAndColourTwiceTall", everyGlyphAndColour, 1440,
-                                  1300}),
+                      PictureCase{"EveryGlyphAndColourTwiceTall", everyGlyphAndColour, 1440, 1300}),
     console::caseName);
 
 // Drawing only the cells that changed, and showing only the rectangles it
@@ -237,8 +235,7 @@ TEST(WindowPictureChangeTest, ANewSizeIsDrawnWhole) {
     const auto changed = picture.draw(*large, page, BlinkPhase::shown);
     ASSERT_EQ(changed.size(), 1U);
     EXPECT_EQ(changed[0].w, 1440);
-    EXPECT_EQ(firstDifference(*large, toolPictures(page, 2)[0], layoutIn(1440, 1080).picture),
-              "");
+    EXPECT_EQ(firstDifference(*large, toolPictures(page, 2)[0], layoutIn(1440, 1080).picture), "");
 }
 
 struct LayoutCase {

@@ -27,11 +27,13 @@ constexpr std::string_view kUsageHead =
     "any other. With standard input from a file or pipe, each byte is a key.\n"
     "\n"
     "Options:\n"
-    "  --window       show it in a window with the PC's own font and colours;\n"
-    "                 started from a desktop, with no terminal, it opens one anyway\n";
+    "  --window       show it in a window with the PC's own font and colours;\n";
 
+constexpr std::string_view kWindowByItself =
+    "                 started from a desktop, with no terminal, it opens one anyway\n";
+// Without a window there is nothing to open by itself either.
 constexpr std::string_view kNoWindowNote =
-    "                 (this build has none: it was built without SDL2)\n";
+    "                 not in this build, which has no window support\n";
 
 constexpr std::string_view kUsageTail =
     "  -h, --help     print this help and exit\n"
@@ -72,15 +74,13 @@ CommandLineReply unknownArgument(std::string_view argument) {
 
 CommandLineReply noWindowSupport() {
     std::string message(kProgramName);
-    message += ": this build has no window support (it was built without SDL2)\n";
+    message += ": this build has no window support\n";
     return {"", message, kUsageExitStatus};
 }
 
 std::string usage(bool windowSupported) {
     std::string text(kUsageHead);
-    if (!windowSupported) {
-        text += kNoWindowNote;
-    }
+    text += windowSupported ? kWindowByItself : kNoWindowNote;
     text += kUsageTail;
     return text;
 }

@@ -54,8 +54,7 @@ TEST_P(ArgumentsTest, AnswerGoesToItsStreamWithItsStatus) {
             break;
         case Answer::NoWindowSupport:
             EXPECT_EQ(reply->standardOutput, "");
-            EXPECT_EQ(reply->standardError,
-                      "morrowg1: this build has no window support (it was built without SDL2)\n");
+            EXPECT_EQ(reply->standardError, "morrowg1: this build has no window support\n");
             EXPECT_EQ(reply->exitStatus, 2);
             break;
     }
@@ -164,7 +163,7 @@ TEST(UsageTest, NamesThePicturesTheOptionsAndEveryExitStatus) {
 
 // Whoever reads the help of a build without a window learns that too.
 TEST(UsageTest, SaysWhenTheBuildHasNoWindow) {
-    const std::string note = "this build has none";
+    const std::string note = "not in this build";
     EXPECT_EQ(usage(true).find(note), std::string::npos);
     EXPECT_NE(usage(false).find(note), std::string::npos);
 }

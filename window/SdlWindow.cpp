@@ -117,11 +117,12 @@ SdlWindow::SdlWindow(SDL_Window* window) : window_(window) {
     SDL_StartTextInput();
 }
 
+// The window goes with the process, which ends right after this. SDL's own
+// teardown would race the wake-up message it sends itself on a second X
+// connection against the window's destruction, and Xlib ends the process
+// with status 1 on the error that comes back.
 SdlWindow::~SdlWindow() {
     SDL_FreeSurface(shadow_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
 }
 
 SDL_Surface& SdlWindow::canvas() {

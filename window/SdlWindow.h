@@ -24,6 +24,7 @@ class SdlWindow {
   public:
     // The window, or why it cannot be opened.
     static std::variant<std::unique_ptr<SdlWindow>, std::string> open();
+    // Leaves the window to the end of the process.
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

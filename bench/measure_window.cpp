@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProcessFigures.h"
 #include "tests/e2e/IntroPages.h"
 #include "tests/e2e/ScreenReading.h"
 #include "tests/e2e/VirtualXServer.h"
@@ -39,8 +40,6 @@
 namespace morrowg1::e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::chrono::seconds kMeasuredStretch{10};
 constexpr std::string_view kTitle = "Morrowgloom";
 constexpr std::chrono::milliseconds kBetweenScreenshots{40};
@@ -49,65 +48,6 @@ struct Setup {
     std::string binary = MORROWG1_BINARY;
     std::filesystem::path pictures = MORROWG1_BUILD_DIR;
 };
-
-std::string procField(pid_t pid, const char* file) {
-    std::ifstream stream("/proc/" + std::to_string(pid) + "/" + file);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
-// Seconds of CPU the process has used so far, user and system.
-double cpuSecondsOf(pid_t pid) {
-    const std::string content = procField(pid, "stat");
-    std::istringstream fields(content.substr(content.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int index = 3; fields >> field && index <= 15; ++index) {
-        if (index == 14 || index == 15) {
-            ticks += std::stol(field);
-        }
-    }
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long wakeUpsOf(pid_t pid) {
-    std::istringstream status(procField(pid, "status"));
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("voluntary_ctxt_switches:")) {
-            return std::stol(line.substr(line.find(':') + 1));
-        }
-    }
-    return 0;
-}
-
-// CPU and wake-ups of the program from now on.
-class Stretch {
-  public:
-    explicit Stretch(pid_t pid)
-        : pid_(pid), start_(Clock::now()), cpu_(cpuSecondsOf(pid)), wakeUps_(wakeUpsOf(pid)) {}
-
-    double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
-    double milliseconds() const { return seconds() * 1000.0; }
-    double cpuSeconds() const { return cpuSecondsOf(pid_) - cpu_; }
-    double wakeUpsPerSecond() const {
-        return static_cast<double>(wakeUpsOf(pid_) - wakeUps_) / seconds();
-    }
-
-  private:
-    pid_t pid_;
-    Clock::time_point start_;
-    double cpu_;
-    long wakeUps_;
-};
-
-void printRow(const std::string& figure, const std::string& value) {
-    std::printf("| %-44s | %14s |\n", figure.c_str(), value.c_str());
-}
-
-std::string fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 
 bool samePicture(const console::RgbPicture& first, const console::RgbPicture& second) {
     return first.width == second.width && first.height == second.height &&

@@ -12,6 +12,11 @@
 
 namespace morrowg1::console {
 
+// Drawing may pause for a poll or two and go on: the prompt's sweep dwells
+// at each end for polls that change nothing. A display still for longer
+// than this stops waking for frames and waits for a key.
+inline constexpr int kStillPollsOnTheGrid = 3;
+
 class Pacing {
   public:
     using PresentFrame = std::function<void()>;

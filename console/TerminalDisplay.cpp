@@ -15,11 +15,6 @@ namespace {
 constexpr Duration kCursorQueryTimeout =
     std::chrono::duration_cast<Duration>(std::chrono::milliseconds(200));
 
-// Drawing may pause for a poll or two and go on: the prompt's sweep dwells
-// at each end for two polls that draw nothing. A page still for longer than
-// this waits for a key.
-constexpr int kStillPollsOnTheGrid = 3;
-
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(Terminal& terminal, Clock& clock,

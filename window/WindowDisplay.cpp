@@ -4,15 +4,6 @@
 
 namespace morrowg1::window {
 
-namespace {
-
-// Drawing may pause for a poll or two and go on: the prompt's sweep dwells
-// at each end for polls that change nothing. A page still for longer than
-// this waits for a key.
-constexpr int kStillPollsOnTheGrid = 3;
-
-}  // namespace
-
 WindowDisplay::WindowDisplay(SdlWindow& window, console::TextScreen& screen, console::Clock& clock)
     : window_(window), screen_(screen), clock_(clock), pacing_(clock), blink_(clock.now()) {}
 
@@ -37,7 +28,7 @@ std::optional<console::TimePoint> WindowDisplay::pollDeadline() {
     if (picture_.differsFrom(screen_.page(), blink_.phaseAt(now))) {
         return pacing_.nextFrame();
     }
-    if (++stillPolls_ <= kStillPollsOnTheGrid) {
+    if (++stillPolls_ <= console::kStillPollsOnTheGrid) {
         return pacing_.nextFrame();
     }
     if (picture_.blinkShows()) {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -230,6 +231,20 @@ inline int openProgramsTerminal(pid_t program) {
     const int terminal = open(terminalPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     EXPECT_GE(terminal, 0) << terminalPath;
     return terminal;
+}
+
+// Wider and back, as a window manager might: the kernel signals only a
+// change of size.
+inline void resizeAndBack(Session& session) {
+    const int terminal = openProgramsTerminal(session.run().pid());
+    ASSERT_GE(terminal, 0);
+    for (const int columns : {kTerminalColumns + 1, kTerminalColumns}) {
+        winsize size{};
+        size.ws_row = kTerminalRows;
+        size.ws_col = static_cast<unsigned short>(columns);
+        EXPECT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+    }
+    close(terminal);
 }
 
 inline void writeAsAnotherProcess(pid_t program, std::string_view bytes) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -554,16 +553,7 @@ TEST_F(PreconditionsTest, ResizedInTheShimmerTheScreenIsRepaintedWhole) {
     ASSERT_TRUE(session.waitForShimmer()) << session.dump();
     // A terminal may reflow or clear its screen on a resize.
     takeScreenAsTheShell(session);
-    const int terminal = openProgramsTerminal(session.run().pid());
-    ASSERT_GE(terminal, 0);
-    // Wider and back: the kernel signals only a change of size.
-    for (const int columns : {kTerminalColumns + 1, kTerminalColumns}) {
-        winsize size{};
-        size.ws_row = kTerminalRows;
-        size.ws_col = static_cast<unsigned short>(columns);
-        EXPECT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
-    }
-    close(terminal);
+    resizeAndBack(session);
     expectShimmerWholeAgainAndGoingOn(session);
 }
 

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,20 +37,6 @@ bool showsAnyReport(const VirtualTerminal& terminal) {
         }
     }
     return false;
-}
-
-// Wider and back, as a window manager might: the kernel signals only a
-// change of size.
-void resizeAndBack(Session& session) {
-    const int terminal = openProgramsTerminal(session.run().pid());
-    ASSERT_GE(terminal, 0);
-    for (const int columns : {kTerminalColumns + 1, kTerminalColumns}) {
-        winsize size{};
-        size.ws_row = kTerminalRows;
-        size.ws_col = static_cast<unsigned short>(columns);
-        EXPECT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
-    }
-    close(terminal);
 }
 
 // ---------------------------------------------------------------------------

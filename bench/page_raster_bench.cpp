@@ -22,7 +22,7 @@ console::PageBytes titlePicture() {
     std::ifstream file(std::string(MORROWG1_BUILD_DIR) + "/zor1.bin", std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
-    const auto page = console::decodeScreenImage(bytes);
+    const auto page = picture::decodeScreenImage(bytes);
     if (const auto* error = std::get_if<std::string>(&page)) {
         std::cerr << *error << '\n';
         std::abort();

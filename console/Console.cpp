@@ -4,16 +4,16 @@
 #include <optional>
 #include <string>
 
-#include "console/Display.h"
-#include "console/ErrorPrompt.h"
-#include "console/KeySource.h"
-#include "console/NoDisplay.h"
-#include "console/RedirectedKeys.h"
-#include "console/TerminalDisplay.h"
-#include "console/TerminalKeys.h"
-#include "console/errors/ErrorReport.h"
+#include "console/display/Display.h"
+#include "console/display/NoDisplay.h"
+#include "console/display/TerminalDisplay.h"
 #include "console/errors/ErrorTexts.h"
 #include "console/errors/ProgramExit.h"
+#include "console/input/KeySource.h"
+#include "console/input/RedirectedKeys.h"
+#include "console/input/TerminalKeys.h"
+#include "console/report/ErrorPrompt.h"
+#include "console/report/ErrorReport.h"
 
 namespace morrowg1::console {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "console/Display.h"
-#include "console/KeySource.h"
+#include "console/display/Display.h"
+#include "console/input/KeySource.h"
 #include "console/interfaces/Clock.h"
 #include "console/page/TextScreen.h"
 

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace morrowg1::console;
+using namespace morrowg1::picture;
 using morrowg1::fuzz::require;
 
 int lineCount(std::string_view text) {

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace morrowg1::console;
+using namespace morrowg1::picture;
 using morrowg1::fuzz::require;
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 namespace {
 
@@ -26,12 +26,12 @@ bool takes256Colours(const TerminalDescription& description) {
 
 }  // namespace
 
-TerminalCapabilities capabilitiesOf(const TerminalDescription& description) {
-    TerminalCapabilities capabilities;
+console::TerminalCapabilities capabilitiesOf(const TerminalDescription& description) {
+    console::TerminalCapabilities capabilities;
     if (announcesTrueColour(description.colourTerm)) {
-        capabilities.colourMode = ColourMode::TrueColour;
+        capabilities.colourMode = console::ColourMode::TrueColour;
     } else if (takes256Colours(description)) {
-        capabilities.colourMode = ColourMode::Indexed256;
+        capabilities.colourMode = console::ColourMode::Indexed256;
     }
     if (description.terminfo) {
         capabilities.eraseCharacters =
@@ -41,4 +41,4 @@ TerminalCapabilities capabilitiesOf(const TerminalDescription& description) {
     return capabilities;
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -7,7 +7,7 @@
 #include "console/rendering/TerminalCapabilities.h"
 #include "platform/TerminfoEntry.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 struct TerminalDescription {
     // COLORTERM and TERM; null when not set.
@@ -20,6 +20,6 @@ struct TerminalDescription {
 // terminfo counts 256 or more, or without an entry where TERM's name says
 // 256color; the 16 standard colours otherwise. ECH only with back colour
 // erase, since without it the erased cells lose their background.
-TerminalCapabilities capabilitiesOf(const TerminalDescription& description);
+console::TerminalCapabilities capabilitiesOf(const TerminalDescription& description);
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

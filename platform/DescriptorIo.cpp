@@ -11,7 +11,7 @@
 
 #include "platform/WakePipe.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 namespace {
 
@@ -19,8 +19,9 @@ constexpr int kWaitForever = -1;
 
 // The wait left until the deadline, to the nanosecond: millisecond timeouts
 // would stretch every 16.7 ms frame to 17 ms and more.
-timespec timeoutUntil(TimePoint deadline) {
-    const auto remaining = std::max(Duration::zero(), deadline - std::chrono::steady_clock::now());
+timespec timeoutUntil(console::TimePoint deadline) {
+    const auto remaining =
+        std::max(console::Duration::zero(), deadline - std::chrono::steady_clock::now());
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining);
     const auto nanoseconds =
         std::chrono::duration_cast<std::chrono::nanoseconds>(remaining - seconds);
@@ -30,7 +31,7 @@ timespec timeoutUntil(TimePoint deadline) {
 // The descriptor first, the wake pipe second; poll skips a -1 in either.
 using WatchedPair = std::array<pollfd, 2>;
 
-int pollReadable(WatchedPair& watched, std::optional<TimePoint> deadline) {
+int pollReadable(WatchedPair& watched, std::optional<console::TimePoint> deadline) {
     if (!deadline) {
         return ::ppoll(watched.data(), watched.size(), nullptr, nullptr);
     }
@@ -38,13 +39,14 @@ int pollReadable(WatchedPair& watched, std::optional<TimePoint> deadline) {
     return ::ppoll(watched.data(), watched.size(), &timeout, nullptr);
 }
 
-bool deadlinePassed(std::optional<TimePoint> deadline) {
+bool deadlinePassed(std::optional<console::TimePoint> deadline) {
     return deadline && std::chrono::steady_clock::now() >= *deadline;
 }
 
 enum class Readiness { Ready, TimedOut, Woken, Broken };
 
-Readiness waitUntilReadable(int descriptor, std::optional<TimePoint> deadline, int wakeDescriptor) {
+Readiness waitUntilReadable(int descriptor, std::optional<console::TimePoint> deadline,
+                            int wakeDescriptor) {
     for (;;) {
         WatchedPair watched{pollfd{descriptor, POLLIN, 0}, pollfd{wakeDescriptor, POLLIN, 0}};
         const int result = pollReadable(watched, deadline);
@@ -80,33 +82,34 @@ bool farEndVanished(int error) {
 
 }  // namespace
 
-ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buffer,
-                            std::optional<TimePoint> deadline, int wakeDescriptor) {
+console::ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buffer,
+                                     std::optional<console::TimePoint> deadline,
+                                     int wakeDescriptor) {
     for (;;) {
         switch (waitUntilReadable(descriptor, deadline, wakeDescriptor)) {
             case Readiness::TimedOut:
-                return {ReadOutcome::TimedOut, 0};
+                return {console::ReadOutcome::TimedOut, 0};
             case Readiness::Woken:
-                return {ReadOutcome::Woken, 0};
+                return {console::ReadOutcome::Woken, 0};
             case Readiness::Broken:
-                return {ReadOutcome::Ended, 0};
+                return {console::ReadOutcome::Ended, 0};
             case Readiness::Ready:
                 break;
         }
         const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
         if (count > 0) {
-            return {ReadOutcome::Bytes, static_cast<std::size_t>(count)};
+            return {console::ReadOutcome::Bytes, static_cast<std::size_t>(count)};
         }
         if (count == 0) {
-            return {ReadOutcome::Ended, 0};
+            return {console::ReadOutcome::Ended, 0};
         }
         // EAGAIN: a descriptor left non-blocking by someone else, or another
         // reader of the same terminal took the bytes first; wait again.
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
-            return {ReadOutcome::Ended, 0};
+            return {console::ReadOutcome::Ended, 0};
         }
         if (deadlinePassed(deadline)) {
-            return {ReadOutcome::TimedOut, 0};
+            return {console::ReadOutcome::TimedOut, 0};
         }
     }
 }
@@ -133,4 +136,4 @@ WriteOutcome writeAll(int descriptor, std::string_view bytes) {
     return WriteOutcome::Complete;
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -11,7 +11,7 @@
 #include "console/interfaces/ByteStreams.h"
 #include "console/interfaces/Clock.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 // Waits until the descriptor is readable or the deadline passes, then reads
 // what is there. End of file and read errors (EIO once a terminal vanished)
@@ -19,8 +19,9 @@ namespace morrowg1::console {
 // (its read end, or -1 for none) ends the wait early as Woken, the pipe
 // emptied. A descriptor of -1 is never readable: only the deadline or a
 // wake ends the wait.
-ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buffer,
-                            std::optional<TimePoint> deadline, int wakeDescriptor = -1);
+console::ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buffer,
+                                     std::optional<console::TimePoint> deadline,
+                                     int wakeDescriptor = -1);
 
 enum class WriteOutcome {
     Complete,
@@ -30,4 +31,4 @@ enum class WriteOutcome {
 
 WriteOutcome writeAll(int descriptor, std::string_view bytes);
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -4,10 +4,10 @@
 
 #include "platform/DescriptorIo.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
-ReadResult DescriptorInput::read(std::span<std::uint8_t> buffer,
-                                 std::optional<TimePoint> deadline) {
+console::ReadResult DescriptorInput::read(std::span<std::uint8_t> buffer,
+                                          std::optional<console::TimePoint> deadline) {
     return readWithDeadline(descriptor_, buffer, deadline, wakeDescriptor_);
 }
 
@@ -17,15 +17,17 @@ void DescriptorOutput::write(std::string_view bytes) {
     }
 }
 
-ReadResult PosixTerminal::read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) {
+console::ReadResult PosixTerminal::read(std::span<std::uint8_t> buffer,
+                                        std::optional<console::TimePoint> deadline) {
     if (inputDescriptor_ < 0 && !deadline) {
         // Nothing can ever arrive: a caller waiting without a deadline
         // learns it would wait forever. One waiting for an answer gets its
         // time-out, or a wake.
-        return {ReadOutcome::Ended, 0};
+        return {console::ReadOutcome::Ended, 0};
     }
-    const ReadResult result = readWithDeadline(inputDescriptor_, buffer, deadline, wakeDescriptor_);
-    if (result.outcome == ReadOutcome::Ended) {
+    const console::ReadResult result =
+        readWithDeadline(inputDescriptor_, buffer, deadline, wakeDescriptor_);
+    if (result.outcome == console::ReadOutcome::Ended) {
         // A terminal does not run out like a file: it has hung up.
         traces_.vanished.store(true);
     }
@@ -44,16 +46,16 @@ void PosixTerminal::write(std::string_view bytes) {
     }
 }
 
-std::optional<WindowSize> PosixTerminal::windowSize() const {
+std::optional<console::WindowSize> PosixTerminal::windowSize() const {
     winsize size{};
     for (const int descriptor : {outputDescriptor_, inputDescriptor_}) {
         // A pty nobody has sized yet says 0 x 0: that says nothing.
         if (descriptor >= 0 && ::ioctl(descriptor, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
             size.ws_col > 0) {
-            return WindowSize{size.ws_row, size.ws_col};
+            return console::WindowSize{size.ws_row, size.ws_col};
         }
     }
     return std::nullopt;
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -6,15 +6,16 @@
 
 #include "console/interfaces/ByteStreams.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 // A file returns its bytes at once, a pipe waits for them. A wait also ends
 // when the wake pipe (its read end, -1 for none) holds a byte.
-class DescriptorInput final : public ByteInput {
+class DescriptorInput final : public console::ByteInput {
   public:
     explicit DescriptorInput(int descriptor, int wakeDescriptor = -1)
         : descriptor_(descriptor), wakeDescriptor_(wakeDescriptor) {}
-    ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override;
+    console::ReadResult read(std::span<std::uint8_t> buffer,
+                             std::optional<console::TimePoint> deadline) override;
     int descriptor() const { return descriptor_; }
 
   private:
@@ -24,7 +25,7 @@ class DescriptorInput final : public ByteInput {
 
 // Once the far end has gone (a closed pipe, a vanished terminal), later writes
 // are dropped: nobody is left to read them.
-class DescriptorOutput final : public ByteOutput {
+class DescriptorOutput final : public console::ByteOutput {
   public:
     explicit DescriptorOutput(int descriptor) : descriptor_(descriptor) {}
     void write(std::string_view bytes) override;
@@ -48,17 +49,18 @@ struct TerminalTraces {
 // same device twice: standard input and standard output). A descriptor of -1
 // means that direction is missing: reads only wait out their deadline, writes
 // are dropped. Reads also end when the wake pipe holds a byte.
-class PosixTerminal final : public Terminal {
+class PosixTerminal final : public console::Terminal {
   public:
     PosixTerminal(int inputDescriptor, int outputDescriptor, int wakeDescriptor = -1)
         : inputDescriptor_(inputDescriptor),
           outputDescriptor_(outputDescriptor),
           wakeDescriptor_(wakeDescriptor) {}
 
-    ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override;
+    console::ReadResult read(std::span<std::uint8_t> buffer,
+                             std::optional<console::TimePoint> deadline) override;
     void write(std::string_view bytes) override;
     bool takeRepaintRequest() override { return traces_.repaintRequested.exchange(false); }
-    std::optional<WindowSize> windowSize() const override;
+    std::optional<console::WindowSize> windowSize() const override;
 
     int inputDescriptor() const { return inputDescriptor_; }
     int outputDescriptor() const { return outputDescriptor_; }
@@ -72,4 +74,4 @@ class PosixTerminal final : public Terminal {
     TerminalTraces traces_;
 };
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -7,7 +7,7 @@
 
 #include "console/interfaces/FileDescriptor.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 namespace {
 
@@ -21,7 +21,7 @@ bool controllingTerminalOpens(const char* path) {
     if (path == nullptr) {
         return false;
     }
-    const FileDescriptor opened(::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC));
+    const console::FileDescriptor opened(::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC));
     return isTerminal(opened.get());
 }
 
@@ -56,4 +56,4 @@ DisplayProbe probeProgramDisplays() {
     return probeDisplays(sources);
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 struct ProbeSources {
     int standardInput = STDIN_FILENO;
@@ -29,4 +29,4 @@ DisplayProbe probeProgramDisplays();
 // A regular file, a pipe or a socket: bytes to read as keys.
 bool isFileOrPipe(int descriptor);
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -10,7 +10,7 @@
 #include "platform/CapabilityDetection.h"
 #include "platform/StandardDescriptors.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 namespace {
 
@@ -72,7 +72,7 @@ PosixPlatform::~PosixPlatform() {
         signalGuard_->releaseTerminal();
     }
     if (display_ && display_->traces().writtenTo.load()) {
-        display_->write(sequence::kHandBackModes);
+        display_->write(console::sequence::kHandBackModes);
     }
     for (auto& modes : modes_) {
         if (modes) {
@@ -82,7 +82,7 @@ PosixPlatform::~PosixPlatform() {
     signalGuard_.reset();
 }
 
-Terminal* PosixPlatform::keyboard() {
+console::Terminal* PosixPlatform::keyboard() {
     if (!inputIsTerminal_) {
         return nullptr;
     }
@@ -93,7 +93,7 @@ int PosixPlatform::openControllingTerminal(const char* path) {
     if (!controllingTerminal_.isOpen() && path != nullptr) {
         // O_NOCTTY: a process without a controlling terminal must not gain
         // one by looking for it.
-        FileDescriptor opened(::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC));
+        console::FileDescriptor opened(::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC));
         if (isTerminal(opened.get())) {
             controllingTerminal_ = std::move(opened);
         }
@@ -143,4 +143,4 @@ void PosixPlatform::enterRawMode(int keyboardDescriptor) {
     }
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

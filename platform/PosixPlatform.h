@@ -19,7 +19,7 @@
 #include "platform/TerminalModes.h"
 #include "platform/WakePipe.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 // The descriptors and names the platform starts from: the program's own by
 // default, a pseudo-terminal's in tests.
@@ -47,16 +47,16 @@ class PosixPlatform {
     PosixPlatform& operator=(const PosixPlatform&) = delete;
 
     // The pieces a console is made of, valid as long as the platform lives.
-    Clock& clock() { return clock_; }
+    console::Clock& clock() { return clock_; }
     // Null when there is no terminal to show the page on.
     PosixTerminal* display() { return display_ ? &*display_ : nullptr; }
     // The terminal that standard input is, where keys are typed; null when
     // standard input is redirected.
-    Terminal* keyboard();
-    ByteInput& standardInput() { return standardInput_; }
-    ByteOutput& standardOutput() { return standardOutput_; }
+    console::Terminal* keyboard();
+    console::ByteInput& standardInput() { return standardInput_; }
+    console::ByteOutput& standardOutput() { return standardOutput_; }
     bool standardOutputIsTerminal() const { return outputIsTerminal_; }
-    TerminalCapabilities capabilities() const { return capabilities_; }
+    console::TerminalCapabilities capabilities() const { return capabilities_; }
 
   private:
     int openControllingTerminal(const char* path);
@@ -66,10 +66,10 @@ class PosixPlatform {
     SteadyClock clock_;
     // Made before the streams that watch it and the guard that writes to it.
     WakePipe wakePipe_;
-    TerminalCapabilities capabilities_;
+    console::TerminalCapabilities capabilities_;
     bool inputIsTerminal_;
     bool outputIsTerminal_;
-    FileDescriptor controllingTerminal_;
+    console::FileDescriptor controllingTerminal_;
     DescriptorInput standardInput_;
     DescriptorOutput standardOutput_;
     std::optional<PosixTerminal> display_;
@@ -81,4 +81,4 @@ class PosixPlatform {
     std::array<std::optional<TerminalModes>, EmergencyRestore::kMaximumTerminals> modes_;
 };
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

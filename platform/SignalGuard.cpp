@@ -11,7 +11,7 @@
 #include "console/rendering/TerminalSequences.h"
 #include "platform/WakePipe.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 namespace {
 
@@ -148,7 +148,7 @@ bool displayNeedsRestore(const EmergencyRestore& restore) {
 void handBack(const EmergencyRestore& restore) {
     if (displayNeedsRestore(restore)) {
         writeSignalSafe(restore.displayDescriptor, kCancelSequence);
-        writeSignalSafe(restore.displayDescriptor, sequence::kHandBackModes);
+        writeSignalSafe(restore.displayDescriptor, console::sequence::kHandBackModes);
     }
     for (std::size_t index = 0; index < restore.modeCount; ++index) {
         if (ownsTerminal(restore.modeDescriptors[index])) {
@@ -361,4 +361,4 @@ void SignalGuard::ignoreBrokenPipe() {
     ::sigaction(SIGPIPE, &ignore, &previousBrokenPipeAction_);
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

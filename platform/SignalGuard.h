@@ -16,7 +16,7 @@
 
 #include "platform/DescriptorStreams.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 // Everything the handlers need, prepared before any signal can come.
 struct EmergencyRestore {
@@ -64,4 +64,4 @@ class SignalGuard {
     stack_t previousAlternateStack_{};
 };
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

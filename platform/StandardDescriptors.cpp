@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <initializer_list>
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 namespace {
 
@@ -31,4 +31,4 @@ void occupyClosedStandardDescriptors() {
     }
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -4,8 +4,8 @@
 // be read as the keys or written as the output.
 #pragma once
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 void occupyClosedStandardDescriptors();
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

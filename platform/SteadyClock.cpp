@@ -2,13 +2,13 @@
 
 #include <thread>
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
-TimePoint SteadyClock::now() const {
+console::TimePoint SteadyClock::now() const {
     return std::chrono::steady_clock::now();
 }
 
-void SteadyClock::sleepUntil(TimePoint deadline) {
+void SteadyClock::sleepUntil(console::TimePoint deadline) {
     // sleep_until resumes after EINTR; the loop guards against a library
     // that returns early all the same.
     while (now() < deadline) {
@@ -16,4 +16,4 @@ void SteadyClock::sleepUntil(TimePoint deadline) {
     }
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

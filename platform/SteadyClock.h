@@ -3,13 +3,13 @@
 
 #include "console/interfaces/Clock.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
-class SteadyClock final : public Clock {
+class SteadyClock final : public console::Clock {
   public:
-    TimePoint now() const override;
+    console::TimePoint now() const override;
     // Returns once the deadline has passed; a signal does not cut it short.
-    void sleepUntil(TimePoint deadline) override;
+    void sleepUntil(console::TimePoint deadline) override;
 };
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 namespace {
 
@@ -75,4 +75,4 @@ void TerminalModes::restore() noexcept {
     }
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -4,7 +4,7 @@
 
 #include <termios.h>
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 // The settings as found, with the raw-mode variant of them. Pure.
 termios rawModeOf(const termios& found);
@@ -31,4 +31,4 @@ class TerminalModes {
     bool changed_ = false;
 };
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

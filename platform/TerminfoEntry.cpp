@@ -3,7 +3,7 @@
 #include <curses.h>
 #include <term.h>
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::optional<TerminfoEntry> readTerminfoEntry(const char* terminalType) {
     return entry;
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 struct TerminfoEntry {
     // colors; absent when the entry gives none.
@@ -19,4 +19,4 @@ struct TerminfoEntry {
 // program was built without a terminfo library.
 std::optional<TerminfoEntry> readTerminfoEntry(const char* terminalType);
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

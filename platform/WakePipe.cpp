@@ -6,13 +6,13 @@
 #include <array>
 #include <cerrno>
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 WakePipe::WakePipe() {
     std::array<int, 2> ends{-1, -1};
     if (::pipe2(ends.data(), O_NONBLOCK | O_CLOEXEC) == 0) {
-        readEnd_ = FileDescriptor(ends[0]);
-        writeEnd_ = FileDescriptor(ends[1]);
+        readEnd_ = console::FileDescriptor(ends[0]);
+        writeEnd_ = console::FileDescriptor(ends[1]);
     }
 }
 
@@ -41,4 +41,4 @@ void emptyWakePipe(int readEnd) {
     }
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

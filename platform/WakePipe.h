@@ -7,7 +7,7 @@
 
 #include "console/interfaces/FileDescriptor.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 class WakePipe {
   public:
@@ -20,8 +20,8 @@ class WakePipe {
     int writeEnd() const { return writeEnd_.get(); }
 
   private:
-    FileDescriptor readEnd_;
-    FileDescriptor writeEnd_;
+    console::FileDescriptor readEnd_;
+    console::FileDescriptor writeEnd_;
 };
 
 // Async-signal-safe: one byte into the pipe, dropped when it is full, which
@@ -31,4 +31,4 @@ void wakeFromSignal(int writeEnd);
 // Takes every waiting byte out, so the next wait sleeps again.
 void emptyWakePipe(int readEnd);
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

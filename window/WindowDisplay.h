@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "console/Display.h"
-#include "console/Pacing.h"
+#include "console/display/Display.h"
+#include "console/display/Pacing.h"
 #include "console/page/TextScreen.h"
 #include "window/SdlWindow.h"
 #include "window/VgaBlink.h"

@@ -2,7 +2,7 @@
 // Closing the window ends the input, and so the program.
 #pragma once
 
-#include "console/KeySource.h"
+#include "console/input/KeySource.h"
 #include "console/keys/KeyQueue.h"
 #include "window/SdlWindow.h"
 

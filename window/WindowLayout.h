@@ -36,15 +36,4 @@ constexpr int firstOutputLine(int line, int lines, int outputLines) {
     return static_cast<int>((static_cast<long long>(line) * outputLines + lines - 1) / lines);
 }
 
-// The window's rows that show native row `row` (from 0): [first, end).
-struct RowSpan {
-    int first = 0;
-    int end = 0;
-};
-
-constexpr RowSpan windowRowsOf(const WindowLayout& layout, int row) {
-    return {layout.picture.y + firstOutputLine(row, kNativeHeight, layout.picture.height),
-            layout.picture.y + firstOutputLine(row + 1, kNativeHeight, layout.picture.height)};
-}
-
 }  // namespace morrowg1::window

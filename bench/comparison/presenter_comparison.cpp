@@ -66,10 +66,10 @@ ContenderTally run(Contender& contender, const std::vector<IntroFrame>& frames, 
 }
 
 console::TerminalCapabilities withRuns(ColourMode mode, const char* terminalType) {
-    console::TerminalDescription description;
+    platform::TerminalDescription description;
     description.terminalType = terminalType;
-    description.terminfo = console::readTerminfoEntry(terminalType);
-    console::TerminalCapabilities capabilities = console::capabilitiesOf(description);
+    description.terminfo = platform::readTerminfoEntry(terminalType);
+    console::TerminalCapabilities capabilities = platform::capabilitiesOf(description);
     capabilities.colourMode = mode;
     return capabilities;
 }

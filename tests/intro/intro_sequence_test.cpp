@@ -13,8 +13,8 @@
 #include "console/errors/ProgramExit.h"
 #include "console/images/ScreenImage.h"
 #include "console/page/Palette.h"
-#include "intro/ConsoleServices.h"
 #include "intro/IntroSequence.h"
+#include "program/ConsoleServices.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/IntroTexts.h"
@@ -41,6 +41,7 @@ using console::ScreenCell;
 using console::StopCalled;
 using console::TextScreen;
 using console::ThrowingStop;
+using program::ConsoleServices;
 
 constexpr int kBright = console::kPromptBright;
 constexpr int kDark = console::kPromptDark;

@@ -31,10 +31,11 @@
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/VirtualTerminal.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace console;
 
 constexpr auto kPatience = 10s;
 
@@ -882,4 +883,4 @@ TEST(PlatformSignals, OnlyOneGuardAtATime) {
 }
 
 }  // namespace
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

@@ -17,10 +17,11 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/PseudoTerminal.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace console;
 
 // Long enough that a wait the signal failed to wake is plainly a failure.
 constexpr auto kPatience = 10s;
@@ -123,4 +124,4 @@ INSTANTIATE_TEST_SUITE_P(Windows, PlatformWindowSizeTest,
                          caseName);
 
 }  // namespace
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

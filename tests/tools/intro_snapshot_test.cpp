@@ -16,6 +16,7 @@ namespace morrowg1::console {
 namespace {
 
 namespace fs = std::filesystem;
+using picture::decodeScreenImage;
 
 const std::string kSnapshot = MORROWG1_SNAPSHOT_TOOL;
 const std::string kPictures = MORROWG1_PICTURE_DIR;

@@ -61,7 +61,7 @@ std::vector<std::uint8_t> fileBytes(const fs::path& path) {
 }
 
 PageBytes pictureFile(const std::string& name) {
-    return std::get<PageBytes>(console::decodeScreenImage(fileBytes(kPictures / name)));
+    return std::get<PageBytes>(picture::decodeScreenImage(fileBytes(kPictures / name)));
 }
 
 // Every code in every attribute, blinking ones included, so every glyph,
@@ -81,7 +81,7 @@ std::vector<RgbPicture> toolPictures(const PageBytes& page, int scale) {
     const console::TemporaryDirectory scratch;
     const fs::path input = scratch.path() / "page.bin";
     const fs::path output = scratch.path() / "page.png";
-    console::writeFile(input, console::encodeScreenImage(page));
+    console::writeFile(input, picture::encodeScreenImage(page));
     const auto result = console::runProcess(
         {kTool, "png", "--aspect", "--scale", std::to_string(scale), input, output});
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;

@@ -11,7 +11,10 @@
 #include "console/page/Utf8.h"
 #include "tools/picture/PrintableText.h"
 
-namespace morrowg1::console {
+namespace morrowg1::picture {
+
+// The page's layout and its glyph tables, throughout.
+using namespace console;
 
 namespace {
 
@@ -293,4 +296,4 @@ std::string writeArtSource(const PageBytes& page) {
     return source;
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::picture

@@ -9,7 +9,9 @@
 
 #include "console/page/PageLayout.h"
 
-namespace morrowg1::console {
+namespace morrowg1::picture {
+
+using console::PageBytes;
 
 // Every row ends in this marker so that trailing spaces survive editors.
 inline constexpr char32_t kRowEndMarker = U'|';
@@ -31,4 +33,4 @@ using ArtParse = std::variant<PageBytes, ArtError>;
 ArtParse parseArtSource(std::string_view source);
 std::string writeArtSource(const PageBytes& page);
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::picture

@@ -17,11 +17,6 @@ constexpr std::uint16_t wordAt(ByteView bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-constexpr std::uint32_t doubleWordAt(ByteView bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(wordAt(bytes, offset)) |
-           (static_cast<std::uint32_t>(wordAt(bytes, offset + 2)) << 16);
-}
-
 inline void appendWord(Bytes& bytes, std::uint16_t word) {
     bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>(word >> 8));

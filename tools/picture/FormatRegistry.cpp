@@ -68,9 +68,8 @@ const PictureFormat* FormatRegistry::forReading(std::string_view path, ByteView 
 // by glyph 0xB8 and a length that fits the file: rare enough to take the
 // header's word.
 bool looksLikeScreenImage(ByteView file) {
-    return file.size() >= console::kImageHeaderBytes &&
-           wordAt(file, kSegmentOffset) == console::kColourTextSegment &&
-           console::kImageHeaderBytes + wordAt(file, kLengthOffset) <= file.size();
+    return file.size() >= kImageHeaderBytes && wordAt(file, kSegmentOffset) == kColourTextSegment &&
+           kImageHeaderBytes + wordAt(file, kLengthOffset) <= file.size();
 }
 
 std::string unknownFormat(const FormatRegistry& formats, const std::optional<std::string>& name) {

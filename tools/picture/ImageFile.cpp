@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace morrowg1::console {
+namespace morrowg1::picture {
+
+using namespace console;
 
 namespace {
 
@@ -51,4 +53,4 @@ std::variant<PageBytes, std::string> decodeScreenImage(std::span<const std::uint
     return page;
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::picture

@@ -10,7 +10,10 @@
 
 #include "console/page/PageLayout.h"
 
-namespace morrowg1::console {
+namespace morrowg1::picture {
+
+using console::kPageBytes;
+using console::PageBytes;
 
 inline constexpr std::uint8_t kImageMarker = 0xFD;
 inline constexpr std::uint16_t kColourTextSegment = 0xB800;
@@ -22,4 +25,4 @@ std::vector<std::uint8_t> encodeScreenImage(const PageBytes& page);
 // A full page from an image file, or why the file holds none.
 std::variant<PageBytes, std::string> decodeScreenImage(std::span<const std::uint8_t> file);
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::picture

@@ -17,7 +17,7 @@ constexpr std::size_t kLengthFieldOffset = 5;
 }  // namespace
 
 ReadResult readScreenImage(ByteView file) {
-    const auto decoded = console::decodeScreenImage(file);
+    const auto decoded = decodeScreenImage(file);
     if (const auto* reason = std::get_if<std::string>(&decoded)) {
         return FormatFailure{*reason};
     }
@@ -25,7 +25,7 @@ ReadResult readScreenImage(ByteView file) {
     // A record after the data, never inside it.
     const SauceSplit split = splitSauce(file);
     if (split.sauce &&
-        split.content.size() >= console::kImageHeaderBytes + wordAt(file, kLengthFieldOffset)) {
+        split.content.size() >= kImageHeaderBytes + wordAt(file, kLengthFieldOffset)) {
         reading.picture.sauce = split.sauce;
     }
     return reading;
@@ -33,13 +33,13 @@ ReadResult readScreenImage(ByteView file) {
 
 PictureWriting writeScreenImage(const Picture& picture) {
     FittedPage fitted = fitToPage(picture);
-    return {console::encodeScreenImage(fitted.page), std::move(fitted.warnings)};
+    return {encodeScreenImage(fitted.page), std::move(fitted.warnings)};
 }
 
 ReadResult readArtSourceFile(ByteView file) {
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
-    const console::ArtParse parsed = console::parseArtSource(text);
-    if (const auto* error = std::get_if<console::ArtError>(&parsed)) {
+    const ArtParse parsed = parseArtSource(text);
+    if (const auto* error = std::get_if<ArtError>(&parsed)) {
         std::string where = "line " + std::to_string(error->line);
         if (error->column > 0) {
             where += ", column " + std::to_string(error->column);
@@ -51,7 +51,7 @@ ReadResult readArtSourceFile(ByteView file) {
 
 PictureWriting writeArtSourceFile(const Picture& picture) {
     FittedPage fitted = fitToPage(picture);
-    const std::string text = console::writeArtSource(fitted.page);
+    const std::string text = writeArtSource(fitted.page);
     return {Bytes(text.begin(), text.end()), std::move(fitted.warnings)};
 }
 

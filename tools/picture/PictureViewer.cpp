@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "console/Pacing.h"
+#include "console/display/Pacing.h"
 #include "console/keys/Keyboard.h"
 #include "console/rendering/Presenter.h"
 #include "console/rendering/TerminalSequences.h"

@@ -11,7 +11,6 @@ namespace morrowg1::picture {
 
 namespace {
 
-using console::kImageHeaderBytes;
 using console::kPageBytes;
 
 constexpr std::size_t kSegmentAt = 1;
@@ -29,12 +28,12 @@ std::string plural(std::size_t count, const std::string& one, const std::string&
 }
 
 void noteHeader(ByteView file, ImageCheck& check) {
-    if (file[0] != console::kImageMarker) {
+    if (file[0] != kImageMarker) {
         check.oddities.push_back("the marker is 0x" + hexadecimal(file[0], 2) + ", not 0xFD");
     }
     const unsigned segment = wordAt(file, kSegmentAt);
     const unsigned offset = wordAt(file, kOffsetAt);
-    if (segment != console::kColourTextSegment || offset != 0) {
+    if (segment != kColourTextSegment || offset != 0) {
         check.oddities.push_back("it was saved from " + hexadecimal(segment, 4) + ":" +
                                  hexadecimal(offset, 4) +
                                  ", not from the colour text page at B800:0000");

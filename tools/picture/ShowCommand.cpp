@@ -23,7 +23,7 @@ int runShow(const ShowRequest& request, const FormatRegistry& formats, Messages&
     }
     const FittedPage fitted = fitToPage(*picture);
     {
-        console::PosixPlatform platform;
+        platform::PosixPlatform platform;
         console::Terminal* display = platform.display();
         if (display == nullptr) {
             return messages.error(request.input,

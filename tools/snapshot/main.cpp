@@ -105,7 +105,7 @@ int snapshot(int wait, const std::string& output) {
     try {
         morrowg1::intro::IntroStages(screen, keys, services).run();
     } catch (const WaitReached& reached) {
-        const auto image = morrowg1::console::encodeScreenImage(reached.page);
+        const auto image = morrowg1::picture::encodeScreenImage(reached.page);
         if (const auto error = morrowg1::picture::writeFileWhole(output, image)) {
             return fail(*error);
         }

@@ -10,8 +10,10 @@
 #include "tools/picture/ArtSource.h"
 #include "tools/picture/ImageFile.h"
 
-namespace morrowg1::console {
+namespace morrowg1::picture {
 namespace {
+
+using namespace console;
 
 // Cell k gets code k mod 256 and attribute (k * 7 + k / 256) mod 256, so
 // every code and every attribute, blink included, occurs in one page.
@@ -294,4 +296,4 @@ TEST(BuiltPicturesTest, NoCellBlinks) {
 }
 
 }  // namespace
-}  // namespace morrowg1::console
+}  // namespace morrowg1::picture

@@ -34,7 +34,7 @@ Bytes fileBytes(const fs::path& path) {
 }
 
 PageBytes pageOfScreenImage(const Bytes& file) {
-    auto page = console::decodeScreenImage(file);
+    auto page = picture::decodeScreenImage(file);
     if (const auto* error = std::get_if<std::string>(&page)) {
         ADD_FAILURE() << *error;
         return {};
@@ -157,7 +157,7 @@ TEST(ConvertToPngTest, ABlinkingPictureBlinksInAnAnimatedPng) {
     PageBytes page = colouredAnsiPage();
     putCell(page, 5, 7, kFullBlock, kBlinkBit | 0x4E);
     const console::TemporaryDirectory folder;
-    console::writeFile(folder.path() / "blink.bin", console::encodeScreenImage(page));
+    console::writeFile(folder.path() / "blink.bin", picture::encodeScreenImage(page));
     const ToolOutcome outcome =
         runTool(kTool, folder.path(), {"convert", "blink.bin", "blink.png"});
     ASSERT_EQ(outcome.status, 0) << outcome.standardError;

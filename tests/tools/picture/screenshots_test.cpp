@@ -33,7 +33,7 @@ class ScreenshotTest : public ::testing::TestWithParam<ScreenshotCase> {};
 // The README shows what the build makes of today's pictures.
 TEST_P(ScreenshotTest, ShowsThePictureAsTheToolDrawsIt) {
     const std::string name = GetParam().name;
-    const auto page = console::decodeScreenImage(fileBytes(kPictures / (name + ".bin")));
+    const auto page = picture::decodeScreenImage(fileBytes(kPictures / (name + ".bin")));
     ASSERT_TRUE(std::holds_alternative<console::PageBytes>(page)) << std::get<std::string>(page);
     const auto drawn = pngOfPage(std::get<console::PageBytes>(page), {{1, 9, true}, true});
     ASSERT_TRUE(std::holds_alternative<raster::PngBytes>(drawn));

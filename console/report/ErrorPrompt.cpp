@@ -1,4 +1,4 @@
-#include "console/ErrorPrompt.h"
+#include "console/report/ErrorPrompt.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "console/Pacing.h"
+#include "console/display/Pacing.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 // program.
 #pragma once
 
-#include "console/KeySource.h"
+#include "console/input/KeySource.h"
 #include "console/interfaces/ByteStreams.h"
 
 namespace morrowg1::console {

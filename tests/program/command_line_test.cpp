@@ -6,10 +6,10 @@
 #include <variant>
 #include <vector>
 
-#include "intro/CommandLine.h"
+#include "program/CommandLine.h"
 #include "tests/support/CaseName.h"
 
-namespace morrowg1::intro {
+namespace morrowg1::program {
 namespace {
 
 using console::caseName;
@@ -169,4 +169,4 @@ TEST(UsageTest, SaysWhenTheBuildHasNoWindow) {
 }
 
 }  // namespace
-}  // namespace morrowg1::intro
+}  // namespace morrowg1::program

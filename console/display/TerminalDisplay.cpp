@@ -1,9 +1,9 @@
-#include "console/TerminalDisplay.h"
+#include "console/display/TerminalDisplay.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "console/WindowSequences.h"
+#include "console/display/WindowSequences.h"
 #include "console/rendering/TerminalSequences.h"
 
 namespace morrowg1::console {

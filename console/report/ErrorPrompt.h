@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-#include "console/Display.h"
-#include "console/errors/ErrorReport.h"
+#include "console/display/Display.h"
 #include "console/interfaces/Clock.h"
 #include "console/keys/KeyQueue.h"
 #include "console/page/TextScreen.h"
+#include "console/report/ErrorReport.h"
 
 namespace morrowg1::console {
 

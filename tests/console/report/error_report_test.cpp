@@ -5,9 +5,9 @@
 #include <source_location>
 #include <string>
 
-#include "console/errors/ErrorReport.h"
 #include "console/errors/ErrorTexts.h"
 #include "console/page/TextScreen.h"
+#include "console/report/ErrorReport.h"
 #include "tests/support/ThrowingStop.h"
 
 namespace morrowg1::console {

@@ -10,18 +10,21 @@
 
 #include "console/Console.h"
 #include "console/errors/ProgramExit.h"
-#include "intro/CommandLine.h"
-#include "intro/ConsoleServices.h"
-#include "intro/DisplayChoice.h"
 #include "intro/IntroSequence.h"
 #include "platform/DisplayProbe.h"
 #include "platform/PosixPlatform.h"
+#include "program/CommandLine.h"
+#include "program/ConsoleServices.h"
+#include "program/DisplayChoice.h"
 #include "window/WindowSupport.h"
 
 using namespace morrowg1::console;
-using morrowg1::intro::ConsoleServices;
-using morrowg1::intro::DisplayChoice;
 using morrowg1::intro::IntroSequence;
+using morrowg1::platform::DisplayProbe;
+using morrowg1::platform::PosixPlatform;
+using morrowg1::platform::probeProgramDisplays;
+using morrowg1::program::ConsoleServices;
+using morrowg1::program::DisplayChoice;
 
 namespace {
 
@@ -77,7 +80,7 @@ int runInWindow(ConsoleDevices& window, bool inputRedirected) {
 // program came from a desktop, it leaves the program as it would be without.
 int run(bool windowAsked) {
     const DisplayProbe probe = probeProgramDisplays();
-    const DisplayChoice choice = morrowg1::intro::chooseDisplay({
+    const DisplayChoice choice = morrowg1::program::chooseDisplay({
         .windowAsked = windowAsked,
         .windowSupported = morrowg1::window::windowSupported(),
         .terminalPresent = probe.terminalPresent,
@@ -103,12 +106,12 @@ int run(bool windowAsked) {
 int main(int argc, char* argv[]) {
     // Answered before the platform exists, so the terminal is never touched.
     const auto answer =
-        morrowg1::intro::answerCommandLine(argc, argv, morrowg1::window::windowSupported());
+        morrowg1::program::answerCommandLine(argc, argv, morrowg1::window::windowSupported());
     if (const int* status = std::get_if<int>(&answer)) {
         return *status;
     }
     try {
-        return run(std::get<morrowg1::intro::RunRequest>(answer).window);
+        return run(std::get<morrowg1::program::RunRequest>(answer).window);
     } catch (const ProgramExit& exit) {
         return exit.status;
     } catch (const std::exception& error) {

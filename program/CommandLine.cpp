@@ -1,4 +1,4 @@
-#include "intro/CommandLine.h"
+#include "program/CommandLine.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include "console/errors/ProgramExit.h"
 
-namespace morrowg1::intro {
+namespace morrowg1::program {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::variant<int, RunRequest> answerCommandLine(int argc, const char* const argv
     return reply.exitStatus;
 }
 
-}  // namespace morrowg1::intro
+}  // namespace morrowg1::program

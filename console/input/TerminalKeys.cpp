@@ -1,4 +1,4 @@
-#include "console/TerminalKeys.h"
+#include "console/input/TerminalKeys.h"
 
 namespace morrowg1::console {
 

@@ -1,4 +1,4 @@
-#include "console/errors/ErrorReport.h"
+#include "console/report/ErrorReport.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "console/WindowFit.h"
+#include "console/display/WindowFit.h"
 
 #include <string>
 
-#include "console/SmallWindowNotice.h"
-#include "console/WindowSequences.h"
+#include "console/display/SmallWindowNotice.h"
+#include "console/display/WindowSequences.h"
 #include "console/page/PageLayout.h"
 #include "console/rendering/CursorMotion.h"
 #include "console/rendering/TerminalSequences.h"

@@ -1,6 +1,6 @@
 // The pace of drawing whatever a display takes to show a frame: a wipe lasts
 // as long and its frames come as often on a slow display as on a fast one.
-#include "console/Pacing.h"
+#include "console/display/Pacing.h"
 
 #include <gtest/gtest.h>
 

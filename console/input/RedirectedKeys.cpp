@@ -1,4 +1,4 @@
-#include "console/RedirectedKeys.h"
+#include "console/input/RedirectedKeys.h"
 
 #include <cstdint>
 #include <span>

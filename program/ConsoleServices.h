@@ -8,9 +8,9 @@
 #include "console/Console.h"
 #include "intro/IntroSequence.h"
 
-namespace morrowg1::intro {
+namespace morrowg1::program {
 
-class ConsoleServices final : public IntroServices {
+class ConsoleServices final : public intro::IntroServices {
   public:
     explicit ConsoleServices(console::Console& console) : console_(console) {}
 
@@ -21,4 +21,4 @@ class ConsoleServices final : public IntroServices {
     console::Console& console_;
 };
 
-}  // namespace morrowg1::intro
+}  // namespace morrowg1::program

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-namespace morrowg1::intro {
+namespace morrowg1::program {
 
 inline constexpr int kUsageExitStatus = 2;
 
@@ -35,4 +35,4 @@ std::variant<CommandLineReply, RunRequest> readArguments(std::span<const char* c
 std::variant<int, RunRequest> answerCommandLine(int argc, const char* const argv[],
                                                 bool windowSupported);
 
-}  // namespace morrowg1::intro
+}  // namespace morrowg1::program

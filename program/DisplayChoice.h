@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace morrowg1::intro {
+namespace morrowg1::program {
 
 enum class DisplayChoice : std::uint8_t {
     // The terminal the program runs on, its keys, redirected input.
@@ -30,4 +30,4 @@ struct DisplaySituation {
 // without being asked for.
 DisplayChoice chooseDisplay(const DisplaySituation& situation);
 
-}  // namespace morrowg1::intro
+}  // namespace morrowg1::program

@@ -1,6 +1,6 @@
-#include "intro/DisplayChoice.h"
+#include "program/DisplayChoice.h"
 
-namespace morrowg1::intro {
+namespace morrowg1::program {
 
 DisplayChoice chooseDisplay(const DisplaySituation& situation) {
     if (situation.windowAsked && situation.windowSupported) {
@@ -15,4 +15,4 @@ DisplayChoice chooseDisplay(const DisplaySituation& situation) {
     return DisplayChoice::None;
 }
 
-}  // namespace morrowg1::intro
+}  // namespace morrowg1::program

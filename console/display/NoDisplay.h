@@ -2,7 +2,7 @@
 // paced, and a pause is only a sleep.
 #pragma once
 
-#include "console/Display.h"
+#include "console/display/Display.h"
 
 namespace morrowg1::console {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "console/Display.h"
+#include "console/display/Display.h"
 #include "console/keys/KeyQueue.h"
 #include "console/keys/KeyString.h"
 #include "console/keys/Keyboard.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/SmallWindowNotice.h"
+#include "console/display/SmallWindowNotice.h"
 #include "console/errors/ProgramExit.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TerminalConsole.h"

@@ -1,8 +1,8 @@
-#include "intro/ConsoleServices.h"
+#include "program/ConsoleServices.h"
 
 #include "console/images/ScreenImage.h"
 
-namespace morrowg1::intro {
+namespace morrowg1::program {
 
 void ConsoleServices::loadScreenImage(std::string_view fileName, std::source_location caller) {
     console::loadScreenImage(console_.screen(), console_, fileName, caller);
@@ -12,4 +12,4 @@ void ConsoleServices::endProgram() {
     console_.endProgram();
 }
 
-}  // namespace morrowg1::intro
+}  // namespace morrowg1::program

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "console/Display.h"
-#include "console/Pacing.h"
-#include "console/WindowFit.h"
+#include "console/display/Display.h"
+#include "console/display/Pacing.h"
+#include "console/display/WindowFit.h"
 #include "console/interfaces/ByteStreams.h"
 #include "console/keys/Keyboard.h"
 #include "console/page/TextScreen.h"

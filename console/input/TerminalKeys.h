@@ -1,7 +1,7 @@
 // Keys typed on the terminal: its bytes decoded into PC keys and queued.
 #pragma once
 
-#include "console/KeySource.h"
+#include "console/input/KeySource.h"
 #include "console/interfaces/ByteStreams.h"
 #include "console/interfaces/Clock.h"
 

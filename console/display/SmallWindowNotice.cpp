@@ -1,8 +1,8 @@
-#include "console/SmallWindowNotice.h"
+#include "console/display/SmallWindowNotice.h"
 
 #include <algorithm>
 
-#include "console/WindowSequences.h"
+#include "console/display/WindowSequences.h"
 #include "console/page/PageLayout.h"
 #include "console/rendering/CursorMotion.h"
 #include "console/rendering/TerminalSequences.h"

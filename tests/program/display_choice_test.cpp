@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "intro/DisplayChoice.h"
+#include "program/DisplayChoice.h"
 #include "tests/support/CaseName.h"
 
-namespace morrowg1::intro {
+namespace morrowg1::program {
 namespace {
 
 using console::caseName;
@@ -80,4 +80,4 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 }  // namespace
-}  // namespace morrowg1::intro
+}  // namespace morrowg1::program

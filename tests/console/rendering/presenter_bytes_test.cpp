@@ -105,7 +105,9 @@ const std::vector<Frame> kTwoCellsOnRow5 = {draw({{5, 1, "ab", 0x07}})};
 // ---- The table -------------------------------------------------------------------
 // Moves are the shortest that reach the cell: CUP (CSI r;c H), VPA (CSI r d),
 // CHA (CSI c G), CUU/CUD/CUF/CUB (CSI n A/B/C/D), CR, LF, BS, or the cells on
-// the way written again. On a tie the earlier of CUP, VPA and CHA stays.
+// the way written again. On a tie the move tried first stays: CUP before
+// relative moves, VPA before CUD and CUU, CHA before CUF and CUB, a count
+// before four single LF or BS.
 
 std::vector<ByteCase> penCases() {
     return {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/RetryOnInterrupt.h"
 #include "platform/WakePipe.h"
 
 namespace morrowg1::platform {
@@ -60,6 +61,8 @@ Readiness waitUntilReadable(int descriptor, std::optional<console::TimePoint> de
             emptyWakePipe(wakeDescriptor);
             return Readiness::Woken;
         }
+        // Not retryOnInterrupt: after a signal the wait goes on only for
+        // what is left of it.
         if (result == 0 || errno == EINTR) {
             if (deadlinePassed(deadline)) {
                 return Readiness::TimedOut;
@@ -72,8 +75,7 @@ Readiness waitUntilReadable(int descriptor, std::optional<console::TimePoint> de
 
 void waitUntilWritable(int descriptor) {
     pollfd watched{descriptor, POLLOUT, 0};
-    while (::poll(&watched, 1, kWaitForever) < 0 && errno == EINTR) {
-    }
+    retryOnInterrupt([&] { return ::poll(&watched, 1, kWaitForever); });
 }
 
 bool farEndVanished(int error) {
@@ -104,7 +106,9 @@ console::ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buf
             return {console::ReadOutcome::Ended, 0};
         }
         // EAGAIN: a descriptor left non-blocking by someone else, or another
-        // reader of the same terminal took the bytes first; wait again.
+        // reader of the same terminal took the bytes first; wait again. So
+        // after EINTR too: a read made again at once could block past the
+        // deadline.
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
             return {console::ReadOutcome::Ended, 0};
         }
@@ -116,12 +120,10 @@ console::ReadResult readWithDeadline(int descriptor, std::span<std::uint8_t> buf
 
 WriteOutcome writeAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        const ssize_t count =
+            retryOnInterrupt([&] { return ::write(descriptor, bytes.data(), bytes.size()); });
         if (count > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(count));
-            continue;
-        }
-        if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

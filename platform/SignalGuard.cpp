@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "console/rendering/TerminalSequences.h"
+#include "platform/RetryOnInterrupt.h"
 #include "platform/WakePipe.h"
 
 namespace morrowg1::platform {
@@ -94,9 +95,8 @@ class NonBlockingWhileWriting {
 
 bool becameWritable(int descriptor) {
     pollfd watched{descriptor, POLLOUT, 0};
-    int result = 0;
-    while ((result = ::poll(&watched, 1, kEmergencyWriteWaitMilliseconds)) < 0 && errno == EINTR) {
-    }
+    const int result =
+        retryOnInterrupt([&] { return ::poll(&watched, 1, kEmergencyWriteWaitMilliseconds); });
     return result > 0 && (watched.revents & POLLOUT) != 0;
 }
 
@@ -106,11 +106,10 @@ bool becameWritable(int descriptor) {
 void writeSignalSafe(int descriptor, std::string_view bytes) {
     const NonBlockingWhileWriting nonBlocking(descriptor);
     while (!bytes.empty()) {
-        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        const ssize_t count =
+            retryOnInterrupt([&] { return ::write(descriptor, bytes.data(), bytes.size()); });
         if (count > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(count));
-        } else if (count < 0 && errno == EINTR) {
-            continue;
         } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
                    becameWritable(descriptor)) {
             continue;
@@ -133,8 +132,7 @@ void setModesSignalSafe(int descriptor, const termios& modes) {
     // TCSANOW: a handler must not wait on a reader that may never drain.
     // All signals are blocked in the handlers, SIGTTOU too, so this would
     // succeed even in the background: ownsTerminal is asked first.
-    while (::tcsetattr(descriptor, TCSANOW, &modes) != 0 && errno == EINTR) {
-    }
+    retryOnInterrupt([&] { return ::tcsetattr(descriptor, TCSANOW, &modes); });
 }
 
 // A hang-up is sent by kill as often as by a terminal that went away, so it

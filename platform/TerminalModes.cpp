@@ -3,15 +3,15 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/RetryOnInterrupt.h"
+
 namespace morrowg1::platform {
 
 namespace {
 
 void setModes(int descriptor, int when, const termios& modes) {
-    while (::tcsetattr(descriptor, when, &modes) != 0) {
-        if (errno != EINTR) {
-            throw std::system_error(errno, std::generic_category(), "tcsetattr");
-        }
+    if (retryOnInterrupt([&] { return ::tcsetattr(descriptor, when, &modes); }) != 0) {
+        throw std::system_error(errno, std::generic_category(), "tcsetattr");
     }
 }
 

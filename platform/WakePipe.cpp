@@ -6,6 +6,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/RetryOnInterrupt.h"
+
 namespace morrowg1::platform {
 
 WakePipe::WakePipe() {
@@ -22,22 +24,13 @@ void wakeFromSignal(int writeEnd) {
     }
     const int savedErrno = errno;
     constexpr char kWake = 'w';
-    while (::write(writeEnd, &kWake, 1) < 0 && errno == EINTR) {
-    }
+    retryOnInterrupt([&] { return ::write(writeEnd, &kWake, 1); });
     errno = savedErrno;
 }
 
 void emptyWakePipe(int readEnd) {
     std::array<char, 64> buffer{};
-    for (;;) {
-        const ssize_t count = ::read(readEnd, buffer.data(), buffer.size());
-        if (count > 0) {
-            continue;
-        }
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        return;
+    while (retryOnInterrupt([&] { return ::read(readEnd, buffer.data(), buffer.size()); }) > 0) {
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/interfaces/FileDescriptor.h"
+#include "platform/RetryOnInterrupt.h"
 
 namespace morrowg1::picture {
 
@@ -38,11 +39,8 @@ std::variant<Bytes, std::string> readWholeFile(const std::string& path) {
     for (;;) {
         const std::size_t before = bytes.size();
         bytes.resize(before + kReadChunk);
-        const ssize_t count = ::read(file.get(), bytes.data() + before, kReadChunk);
-        if (count < 0 && errno == EINTR) {
-            bytes.resize(before);
-            continue;
-        }
+        const ssize_t count = platform::retryOnInterrupt(
+            [&] { return ::read(file.get(), bytes.data() + before, kReadChunk); });
         if (count < 0) {
             return systemReason();
         }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/RetryOnInterrupt.h"
+
 namespace morrowg1::picture {
 
 namespace {
@@ -47,10 +49,8 @@ std::optional<TemporaryFile> createTemporaryBeside(const std::string& path, int&
 // 0, or the errno of the first failure.
 int writeAll(int descriptor, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t written = platform::retryOnInterrupt(
+            [&] { return write(descriptor, bytes.data(), bytes.size()); });
         if (written < 0) {
             return errno;
         }

@@ -29,17 +29,44 @@ struct GuardedSignal {
     Response response;
 };
 
-// The sent-from-outside signals first, then the crashes, then job control.
-constexpr std::array<GuardedSignal, 14> kGuardedSignals{{
+// Every signal whose default action ends the process, then job control.
+// The real-time signals end it too; their range is known at run time only.
+constexpr auto kGuardedSignals = std::to_array<GuardedSignal>({
+    // Sent from outside.
     {SIGTERM, Response::End},
     {SIGHUP, Response::End},
     {SIGINT, Response::End},
     {SIGQUIT, Response::End},
+    {SIGUSR1, Response::End},  // the program gives these no meaning
+    {SIGUSR2, Response::End},
+#ifdef __linux__
+    // Elsewhere the default of some of these is to ignore them (SIGPWR on
+    // Solaris, SIGIO on the BSDs). SIGPOLL is SIGIO.
+    {SIGIO, Response::End},
+    {SIGPWR, Response::End},
+    {SIGSTKFLT, Response::End},
+#endif
+    // A limit reached (ulimit -t, ulimit -f: an ignored SIGXFSZ stays
+    // ignored, and the write fails instead), or a timer the program never
+    // set: alarms and interval timers outlive exec, so whoever started it
+    // may have left one running.
+    {SIGXCPU, Response::End},
+    {SIGXFSZ, Response::End},
+    {SIGALRM, Response::End},
+    {SIGVTALRM, Response::End},
+    {SIGPROF, Response::End},
+    // Crashes, a system call a sandbox's filter refused, a breakpoint with
+    // no debugger attached; kill can send any of them too.
     {SIGSEGV, Response::End},
     {SIGBUS, Response::End},
     {SIGFPE, Response::End},
     {SIGILL, Response::End},
     {SIGABRT, Response::End},
+    {SIGSYS, Response::End},
+    {SIGTRAP, Response::End},
+#ifdef SIGEMT
+    {SIGEMT, Response::End},
+#endif
     // With ISIG off no key raises these: they come from kill, or from
     // reading or setting the terminal while in the background.
     {SIGTSTP, Response::Stop},
@@ -48,7 +75,7 @@ constexpr std::array<GuardedSignal, 14> kGuardedSignals{{
     // Also after SIGSTOP, which no handler sees.
     {SIGCONT, Response::Resume},
     {SIGWINCH, Response::Repaint},
-}};
+});
 
 // Room for the handler when a crash came from running out of stack.
 constexpr std::size_t kAlternateStackSize = 64 * 1024;
@@ -297,8 +324,8 @@ SignalGuard::SignalGuard(const EmergencyRestore& prepared) : prepared_(prepared)
 
 SignalGuard::~SignalGuard() {
     ::sigaction(SIGPIPE, &previousBrokenPipeAction_, nullptr);
-    for (std::size_t index = 0; index < kGuardedSignals.size(); ++index) {
-        restorePreviousAction(index);
+    for (int signalNumber = 1; signalNumber < static_cast<int>(kSignalSlots); ++signalNumber) {
+        restorePreviousAction(signalNumber);
     }
     activeRestore.store(nullptr);
     if (alternateStack_) {
@@ -321,32 +348,46 @@ void SignalGuard::installAlternateStack() {
 }
 
 void SignalGuard::installHandlers() {
-    static_assert(kGuardedSignals.size() == kGuardedSignalCount);
-    for (std::size_t index = 0; index < kGuardedSignals.size(); ++index) {
-        const auto [signalNumber, response] = kGuardedSignals[index];
-        if (::sigaction(signalNumber, nullptr, &previousActions_[index]) != 0 ||
-            previousActions_[index].sa_handler == SIG_IGN) {
-            // nohup and background jobs start with some of these ignored;
-            // they stay ignored.
-            continue;
-        }
-        const struct sigaction action = actionFor(response);
-        handlerInstalled_[index] = ::sigaction(signalNumber, &action, nullptr) == 0;
+    for (const auto [signalNumber, response] : kGuardedSignals) {
+        install(signalNumber, actionFor(response));
     }
+#ifdef SIGRTMIN
+    // Past the few that the C library keeps for its own threads.
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        install(signalNumber, actionFor(Response::End));
+    }
+#endif
+}
+
+void SignalGuard::install(int signalNumber, const struct sigaction& action) {
+    if (signalNumber <= 0 || signalNumber >= static_cast<int>(kSignalSlots)) {
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(signalNumber);
+    if (::sigaction(signalNumber, nullptr, &previousActions_[slot]) != 0 ||
+        previousActions_[slot].sa_handler == SIG_IGN) {
+        // nohup and background jobs start with some of these ignored;
+        // they stay ignored.
+        return;
+    }
+    // A tool the program runs under may keep a signal for itself (valgrind
+    // takes the last real-time one) and refuse it: it is left alone.
+    handlerInstalled_[slot] = ::sigaction(signalNumber, &action, nullptr) == 0;
 }
 
 void SignalGuard::releaseTerminal() {
-    for (std::size_t index = 0; index < kGuardedSignals.size(); ++index) {
-        if (kGuardedSignals[index].response != Response::End) {
-            restorePreviousAction(index);
+    for (const auto [signalNumber, response] : kGuardedSignals) {
+        if (response != Response::End) {
+            restorePreviousAction(signalNumber);
         }
     }
 }
 
-void SignalGuard::restorePreviousAction(std::size_t index) {
-    if (handlerInstalled_[index]) {
-        ::sigaction(kGuardedSignals[index].number, &previousActions_[index], nullptr);
-        handlerInstalled_[index] = false;
+void SignalGuard::restorePreviousAction(int signalNumber) {
+    const auto slot = static_cast<std::size_t>(signalNumber);
+    if (handlerInstalled_[slot]) {
+        ::sigaction(signalNumber, &previousActions_[slot], nullptr);
+        handlerInstalled_[slot] = false;
     }
 }
 

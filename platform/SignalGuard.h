@@ -1,9 +1,10 @@
-// Puts the terminal right when a signal ends the program: a kill from outside
-// (keys raise none in raw mode) or a crash. Destructors do not run then, so a
-// handler restores what it can with async-signal-safe calls only, and then
-// lets the signal end the process as it would have. A stop from outside
-// hands the terminal back the same way; a continue takes it again and asks
-// for a repaint, as does a change of the window's size.
+// Puts the terminal right when a signal ends the program: a kill from
+// outside (keys raise none in raw mode), a limit or a timer that ran out, or
+// a crash. Destructors do not run then, so a handler restores what it can
+// with async-signal-safe calls only, and then lets the signal end the
+// process as it would have. A stop from outside hands the terminal back the
+// same way; a continue takes it again and asks for a repaint, as does a
+// change of the window's size.
 #pragma once
 
 #include <signal.h>
@@ -49,16 +50,18 @@ class SignalGuard {
     void releaseTerminal();
 
   private:
-    static constexpr std::size_t kGuardedSignalCount = 14;
+    // Indexed by the signal's number.
+    static constexpr std::size_t kSignalSlots = NSIG;
 
     void installAlternateStack();
     void installHandlers();
+    void install(int signalNumber, const struct sigaction& action);
     void ignoreBrokenPipe();
-    void restorePreviousAction(std::size_t index);
+    void restorePreviousAction(int signalNumber);
 
     EmergencyRestore prepared_;
-    std::array<struct sigaction, kGuardedSignalCount> previousActions_{};
-    std::array<bool, kGuardedSignalCount> handlerInstalled_{};
+    std::array<struct sigaction, kSignalSlots> previousActions_{};
+    std::array<bool, kSignalSlots> handlerInstalled_{};
     struct sigaction previousBrokenPipeAction_ {};
     std::unique_ptr<std::byte[]> alternateStack_;
     stack_t previousAlternateStack_{};

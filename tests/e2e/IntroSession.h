@@ -105,6 +105,9 @@ class Session {
         return waitFor([&](const VirtualTerminal&) { return highlight().has_value(); });
     }
     std::string dump() const { return screenDump(terminal()); }
+    // What the shell writes once the program has ended, shown after the
+    // program's last bytes in whatever modes those left the terminal.
+    void showAsTheShell(std::string_view bytes) { screen_.feed(bytes); }
 
   private:
     ColourNaming naming_;

@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/interfaces/FileDescriptor.h"
 #include "tests/e2e/IntroSession.h"
@@ -41,7 +43,9 @@ bool showsAnyReport(const VirtualTerminal& terminal) {
 
 // ---------------------------------------------------------------------------
 // Ending signals: the program dies by the signal, prints nothing, leaves the
-// stage's screen where it was and the terminal as it found it.
+// stage's screen where it was and the terminal as it found it: keys cooked,
+// the cursor shown, and what the shell prints next wrapping at the row's end
+// in the terminal's own colours.
 
 enum class Stage { Shimmer, Wipe, Wait };
 
@@ -80,11 +84,84 @@ bool showsStage(Stage stage, const VirtualTerminal& terminal, const ScreenGlyphs
     return false;
 }
 
+// CUP to row 1, column 75, then ten characters: with autowrap on, the last
+// four go to the start of row 2.
+constexpr std::string_view kShellTextPastTheRowsEnd = "\x1b[1;75H0123456789";
+
+void expectShellTextWrappedInAPlainPen(Session& session) {
+    session.showAsTheShell(kShellTextPastTheRowsEnd);
+    EXPECT_EQ(textAt(session.terminal(), 2, 1, 4), "6789") << "autowrap\n" << session.dump();
+    VirtualTerminal fresh;
+    fresh.feed("0");
+    EXPECT_EQ(session.terminal().cell(1, 75), fresh.cell(1, 1)) << "pen reset";
+}
+
 struct EndingSignalCase {
-    const char* name;
+    std::string name;
     int signalNumber;
     Stage stage;
 };
+
+void PrintTo(const EndingSignalCase& signalCase, std::ostream* out) {
+    *out << signalCase.name;
+}
+
+struct NamedSignal {
+    std::string name;
+    int number;
+};
+
+// Every signal whose default action ends the process; the real-time ones
+// are numbered at run time.
+std::vector<NamedSignal> endingSignals() {
+    std::vector<NamedSignal> signals{
+        {"Terminate", SIGTERM},
+        {"HangUp", SIGHUP},
+        {"Interrupt", SIGINT},
+        {"Quit", SIGQUIT},
+        {"UserOne", SIGUSR1},
+        {"UserTwo", SIGUSR2},
+        {"CpuTimeLimit", SIGXCPU},
+        {"FileSizeLimit", SIGXFSZ},
+        {"Alarm", SIGALRM},
+        {"VirtualTimer", SIGVTALRM},
+        {"ProfilingTimer", SIGPROF},
+        {"SegmentationFault", SIGSEGV},
+        {"BusError", SIGBUS},
+        {"FloatingPointError", SIGFPE},
+        {"IllegalInstruction", SIGILL},
+        {"Abort", SIGABRT},
+        {"BadSystemCall", SIGSYS},
+        {"Trap", SIGTRAP},
+#ifdef __linux__
+        {"InputOutputPossible", SIGIO},
+        {"PowerFailure", SIGPWR},
+        {"StackFault", SIGSTKFLT},
+#endif
+    };
+#ifdef SIGRTMIN
+    signals.push_back({"FirstRealTime", SIGRTMIN});
+    signals.push_back({"LastRealTime", SIGRTMAX});
+#endif
+    return signals;
+}
+
+// Each ending signal in the shimmer, where the cursor is hidden, autowrap
+// off and a colour set; the four a person sends most at the other stages.
+std::vector<EndingSignalCase> endingSignalCases() {
+    std::vector<EndingSignalCase> cases;
+    for (const auto& [name, number] : endingSignals()) {
+        cases.push_back({name + "InTheShimmer", number, Stage::Shimmer});
+    }
+    for (const auto& [name, number] : std::vector<NamedSignal>{{"Terminate", SIGTERM},
+                                                               {"HangUp", SIGHUP},
+                                                               {"Interrupt", SIGINT},
+                                                               {"Quit", SIGQUIT}}) {
+        cases.push_back({name + "InAWipe", number, Stage::Wipe});
+        cases.push_back({name + "InAWait", number, Stage::Wait});
+    }
+    return cases;
+}
 
 class EndingSignalTest : public PreconditionsTest,
                          public ::testing::WithParamInterface<EndingSignalCase> {};
@@ -101,23 +178,11 @@ TEST_P(EndingSignalTest, DiesByTheSignalWithTheStageShownAndTheTerminalHandedBac
     EXPECT_TRUE(showsStage(GetParam().stage, session.terminal(), beforeWipe)) << session.dump();
     EXPECT_TRUE(session.terminal().cursorVisible()) << session.dump();
     expectModesRestored(session.run());
+    expectShellTextWrappedInAPlainPen(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SignalsAndStages, EndingSignalTest,
-    ::testing::Values(EndingSignalCase{"TerminateInTheShimmer", SIGTERM, Stage::Shimmer},
-                      EndingSignalCase{"TerminateInAWipe", SIGTERM, Stage::Wipe},
-                      EndingSignalCase{"TerminateInAWait", SIGTERM, Stage::Wait},
-                      EndingSignalCase{"HangUpInTheShimmer", SIGHUP, Stage::Shimmer},
-                      EndingSignalCase{"HangUpInAWipe", SIGHUP, Stage::Wipe},
-                      EndingSignalCase{"HangUpInAWait", SIGHUP, Stage::Wait},
-                      EndingSignalCase{"InterruptInTheShimmer", SIGINT, Stage::Shimmer},
-                      EndingSignalCase{"InterruptInAWipe", SIGINT, Stage::Wipe},
-                      EndingSignalCase{"InterruptInAWait", SIGINT, Stage::Wait},
-                      EndingSignalCase{"QuitInTheShimmer", SIGQUIT, Stage::Shimmer},
-                      EndingSignalCase{"QuitInAWipe", SIGQUIT, Stage::Wipe},
-                      EndingSignalCase{"QuitInAWait", SIGQUIT, Stage::Wait}),
-    console::caseName);
+INSTANTIATE_TEST_SUITE_P(SignalsAndStages, EndingSignalTest,
+                         ::testing::ValuesIn(endingSignalCases()), console::caseName);
 
 // ---------------------------------------------------------------------------
 // Stopped under a shell with job control, then continued.

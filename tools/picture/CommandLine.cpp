@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kFromOption = "--from";
 constexpr std::string_view kToOption = "--to";
+constexpr std::string_view kVersionOption = "--version";
 
 constexpr std::array<std::pair<Subcommand, std::string_view>, 4> kSubcommandNames = {{
     {Subcommand::convert, "convert"},
@@ -126,6 +127,10 @@ Command parseCommandLine(const std::vector<std::string>& words) {
     const std::optional<Subcommand> subcommand = subcommandNamed(words[0]);
     if (asksForHelp(words)) {
         return HelpRequest{subcommand};
+    }
+    if (words[0] == kVersionOption) {
+        return words.size() == 1 ? Command{VersionRequest{}}
+                                 : UsageError{"--version takes nothing after it", std::nullopt};
     }
     if (!subcommand) {
         return UsageError{"unknown subcommand " + words[0], std::nullopt};

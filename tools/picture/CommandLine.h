@@ -35,6 +35,9 @@ struct CheckRequest {
     std::string input;
 };
 
+// The tool's name and version, for --version.
+struct VersionRequest {};
+
 // png's options are its own: its words go to it as they are.
 struct PngRequest {
     std::vector<std::string> words;  // after "png"
@@ -47,8 +50,8 @@ struct UsageError {
     std::optional<Subcommand> subcommand;
 };
 
-using Command =
-    std::variant<HelpRequest, ConvertRequest, ShowRequest, CheckRequest, PngRequest, UsageError>;
+using Command = std::variant<HelpRequest, VersionRequest, ConvertRequest, ShowRequest, CheckRequest,
+                             PngRequest, UsageError>;
 
 // The words after the program's name.
 Command parseCommandLine(const std::vector<std::string>& words);

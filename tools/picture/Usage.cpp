@@ -120,6 +120,7 @@ std::string toolSynopsis(const std::vector<SubcommandHelp>& all) {
         text += synopsisLine(help);
     }
     text += std::string(kSectionIndent, ' ') + kToolName + " [SUBCOMMAND] --help\n";
+    text += std::string(kSectionIndent, ' ') + kToolName + " --version\n";
     return text;
 }
 
@@ -256,6 +257,10 @@ std::string subcommandPage(Subcommand subcommand, const FormatRegistry& formats)
     page += '\n';
     page += heading("SEE ALSO") + "    " + kToolName + " --help, the whole manual\n";
     return page;
+}
+
+std::string versionLine() {
+    return std::string(kToolName) + ' ' + MORROWG1_VERSION + '\n';
 }
 
 std::string synopsis() {

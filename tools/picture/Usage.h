@@ -19,6 +19,9 @@ std::string manualPage(const FormatRegistry& formats);
 // One subcommand's page, for SUBCOMMAND --help.
 std::string subcommandPage(Subcommand subcommand, const FormatRegistry& formats);
 
+// The tool's name and version, for --version, as morrowg1 --version gives its own.
+std::string versionLine();
+
 // The synopsis alone, for a command line without a subcommand.
 std::string synopsis();
 

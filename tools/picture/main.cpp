@@ -33,6 +33,10 @@ struct Dispatch {
                                          : manualPage(formats));
         return std::cout.flush() ? kExitSuccess : kExitFailure;
     }
+    int operator()(const VersionRequest&) const {
+        std::cout << versionLine();
+        return std::cout.flush() ? kExitSuccess : kExitFailure;
+    }
     int operator()(const UsageError& error) const {
         messages.line(withHelpPointer(error.message, error.subcommand));
         return kExitUsage;

@@ -191,6 +191,12 @@ std::vector<ErrorCase> errorCases() {
          {"help", "draw"},
          kUsage,
          "morrowg1-picture: there is no subcommand draw (see morrowg1-picture --help)"},
+        {"VersionWithMore",
+         {},
+         {},
+         {"--version", "zor1.bin"},
+         kUsage,
+         "morrowg1-picture: --version takes nothing after it (see morrowg1-picture --help)"},
         {"OneFileForConvert",
          {},
          {},
@@ -474,6 +480,14 @@ TEST_P(ToolHelpTest, IsAManualPageThatFitsTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ToolHelpTest, testing::ValuesIn(helpCases()), console::caseName);
+
+TEST(ToolTest, VersionIsOneLineOnStandardOutput) {
+    const console::TemporaryDirectory folder;
+    const ToolOutcome outcome = runTool(kTool, folder.path(), {"--version"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.standardOutput, "morrowg1-picture " MORROWG1_EXPECTED_VERSION "\n");
+    EXPECT_EQ(outcome.standardError, "");
+}
 
 TEST(ToolTest, WithoutASubcommandTheSynopsisGoesToStandardError) {
     const console::TemporaryDirectory folder;

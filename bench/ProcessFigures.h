@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morrowg1::e2e {
 
@@ -62,6 +63,8 @@ class Stretch {
     double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
     double milliseconds() const { return seconds() * 1000.0; }
     double cpuSeconds() const { return cpuSecondsOf(pid_) - cpu_; }
+    // Scaled to 10 s, so that a shorter stretch gives a figure of the same kind.
+    double cpuSecondsPer10Seconds() const { return cpuSeconds() * 10.0 / seconds(); }
     double wakeUpsPerSecond() const {
         return static_cast<double>(wakeUpsOf(pid_) - wakeUps_) / seconds();
     }
@@ -75,6 +78,20 @@ class Stretch {
 
 inline void printRow(const std::string& figure, const std::string& value) {
     std::printf("| %-44s | %14s |\n", figure.c_str(), value.c_str());
+}
+
+// The stretch a figure is taken over, from "--stretch SECONDS" among the
+// arguments, which are taken out; 10 s without it.
+inline std::chrono::seconds takeStretchOption(std::vector<std::string>& arguments) {
+    std::chrono::seconds stretch{10};
+    for (auto word = arguments.begin(); word != arguments.end(); ++word) {
+        if (*word == "--stretch" && word + 1 != arguments.end()) {
+            stretch = std::chrono::seconds(std::stoi(*(word + 1)));
+            arguments.erase(word, word + 2);
+            break;
+        }
+    }
+    return stretch;
 }
 
 inline std::string fixed(double value, int decimals) {

@@ -2,16 +2,19 @@
 // figures, as a Markdown table.
 //
 //   cmake --build BUILD --target measure_terminal morrowg1 morrowg1_pictures
-//   BUILD/bench/measure_terminal [--truecolour] [BINARY [PICTURE_DIR]]
+//   BUILD/bench/measure_terminal [--truecolour] [--stretch SECONDS] [BINARY [PICTURE_DIR]]
 //
 // BINARY and PICTURE_DIR default to the program and the pictures of the build
 // this tool belongs to. It runs the program once in an 80 x 25 pty whose
 // output feeds libvterm, and drives the whole intro with keys:
-//  - 10 s of the first shimmer: distinct prompt frames a second, CPU, wake-ups;
+//  - 10 s (or SECONDS) of the first shimmer: distinct prompt frames a second,
+//    CPU, wake-ups;
 //  - each key to the next screen shown whole, every cell as it should be (the
 //    wipe's time is inside it), with the wake-ups a second on the way;
-//  - 10 s of waiting for a key on the still first story page: CPU, wake-ups;
+//  - 10 s (or SECONDS) of waiting for a key on the still first story page:
+//    CPU, wake-ups;
 //  - the peak memory of the whole run.
+// The exit status is 1 when a screen never came or the program did not end.
 // A wake-up is one voluntary context switch of the program
 // (/proc/PID/status): every time a poll or a sleep blocked and returned.
 #include <unistd.h>
@@ -37,11 +40,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::chrono::seconds kMeasuredStretch{10};
-
 struct Setup {
     PtyRunOptions run;
     ColourNaming naming = ColourNaming::Standard16;
+    std::chrono::seconds stretch{10};
 };
 
 class IntroRun {
@@ -66,13 +68,13 @@ class IntroRun {
                 }
                 return false;
             },
-            kMeasuredStretch);
+            setup_.stretch);
         const double bytes = static_cast<double>(run_.received().size() - bytesBefore);
         printRow("shimmer: frames a second (row 23 changes)",
                  fixed(static_cast<double>(frames) / stretch.seconds(), 1));
         printRow("shimmer: bytes a frame",
                  fixed(frames > 0 ? bytes / static_cast<double>(frames) : 0.0, 1));
-        printRow("shimmer: CPU per 10 s", fixed(stretch.cpuSeconds(), 3) + " s");
+        printRow("shimmer: CPU per 10 s", fixed(stretch.cpuSecondsPer10Seconds(), 3) + " s");
         printRow("shimmer: wake-ups a second", fixed(stretch.wakeUpsPerSecond(), 1));
     }
 
@@ -86,29 +88,31 @@ class IntroRun {
             return false;
         }
         printRow("key to " + stage + " shown whole", fixed(stretch.milliseconds(), 0) + " ms");
-        printRow("  wake-ups a second on the way", fixed(stretch.wakeUpsPerSecond(), 1));
+        printRow("on the way: wake-ups a second", fixed(stretch.wakeUpsPerSecond(), 1));
         return true;
     }
 
     void measureStillWait() {
         const Stretch stretch(run_.pid());
-        run_.pumpFor(kMeasuredStretch);
-        printRow("still page: CPU per 10 s of waiting", fixed(stretch.cpuSeconds(), 3) + " s");
+        run_.pumpFor(setup_.stretch);
+        printRow("still page: CPU per 10 s of waiting",
+                 fixed(stretch.cpuSecondsPer10Seconds(), 3) + " s");
         printRow("still page: wake-ups a second", fixed(stretch.wakeUpsPerSecond(), 2));
     }
 
-    void end() {
+    bool end() {
         run_.sendKeys(" ");
         const auto status = run_.waitForExit();
         if (!status) {
             std::cout << "the program did not end\n";
-            return;
+            return false;
         }
         printRow("whole run: bytes written to the terminal",
                  std::to_string(run_.received().size()));
         printRow("whole run: peak memory (ru_maxrss)",
                  std::to_string(run_.usage().ru_maxrss) + " KiB");
         printRow("end", describe(*status));
+        return true;
     }
 
     const VirtualTerminal& terminal() const { return screen_.terminal(); }
@@ -130,7 +134,7 @@ class IntroRun {
     PtyRun run_;
 };
 
-void measureWholeIntro(const Setup& setup) {
+bool measureWholeIntro(const Setup& setup) {
     const auto picture = [&](int number) {
         return loadPicture(setup.run.workingDirectory / ("zor" + std::to_string(number) + ".bin"));
     };
@@ -140,19 +144,16 @@ void measureWholeIntro(const Setup& setup) {
     std::printf("|%s|%s|\n", std::string(46, '-').c_str(), std::string(16, '-').c_str());
     if (!run.waitForShimmer()) {
         std::cout << "the first prompt never appeared\n" << screenDump(run.terminal());
-        return;
+        return false;
     }
     run.measureShimmer();
     if (!run.keyToWholeScreen("story page 1 (full wipe)", storyPageOneScreen(secondPicture))) {
-        return;
+        return false;
     }
     run.measureStillWait();
-    if (!run.keyToWholeScreen("story page 2 (box wipe)", storyPageTwoScreen(secondPicture)) ||
-        !run.keyToWholeScreen("third picture (full wipe)", pictureScreen(picture(3))) ||
-        !run.keyToWholeScreen("credits (full wipe)", creditsScreen())) {
-        return;
-    }
-    run.end();
+    return run.keyToWholeScreen("story page 2 (box wipe)", storyPageTwoScreen(secondPicture)) &&
+           run.keyToWholeScreen("third picture (full wipe)", pictureScreen(picture(3))) &&
+           run.keyToWholeScreen("credits (full wipe)", creditsScreen()) && run.end();
 }
 
 }  // namespace
@@ -163,9 +164,10 @@ int main(int argc, char** argv) {
     Setup setup;
     setup.run.binary = MORROWG1_BINARY;
     setup.run.workingDirectory = MORROWG1_BUILD_DIR;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    setup.stretch = takeStretchOption(arguments);
     int positional = 0;
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
+    for (const std::string& argument : arguments) {
         if (argument == "--truecolour") {
             setup.naming = ColourNaming::TrueColour;
             setup.run.trueColour = true;
@@ -179,6 +181,5 @@ int main(int argc, char** argv) {
     std::printf("%s in %s, an 80 x 25 pty, %s colour\n\n", setup.run.binary.c_str(),
                 setup.run.workingDirectory.c_str(),
                 setup.naming == ColourNaming::TrueColour ? "24-bit" : "16");
-    measureWholeIntro(setup);
-    return 0;
+    return measureWholeIntro(setup) ? 0 : 1;
 }

@@ -3,16 +3,18 @@
 // figures, as a Markdown table.
 //
 //   cmake --build BUILD --target measure_window morrowg1 morrowg1_pictures
-//   BUILD/bench/measure_window [BINARY [PICTURE_DIR]]
+//   BUILD/bench/measure_window [--stretch SECONDS] [BINARY [PICTURE_DIR]]
 //
 // BINARY and PICTURE_DIR default to the program and the pictures of the build
 // this tool belongs to. It runs the program with --window once, driving the
-// whole intro with keys typed by xdotool: 10 s of the first shimmer (CPU,
-// wake-ups, distinct frames of the prompt's row as screenshots of that row
-// see them), from each key to the next screen shown whole (every cell as it
-// should be), 10 s on the still first story page (CPU, wake-ups, and
-// screenshots that changed: none), and the peak memory of the whole run. A
-// wake-up is one voluntary context switch (/proc/PID/status).
+// whole intro with keys typed by xdotool: 10 s (or SECONDS) of the first
+// shimmer (CPU, wake-ups, distinct frames of the prompt's row as screenshots
+// of that row see them), from each key to the next screen shown whole (every
+// cell as it should be), 10 s (or SECONDS) on the still first story page
+// (CPU, wake-ups, and screenshots that changed: none), and the peak memory
+// of the whole run. A wake-up is one voluntary context switch
+// (/proc/PID/status). The exit status is 1 when a screen never came or the
+// program did not end.
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,13 +42,13 @@
 namespace morrowg1::e2e {
 namespace {
 
-constexpr std::chrono::seconds kMeasuredStretch{10};
 constexpr std::string_view kTitle = "Morrowgloom";
 constexpr std::chrono::milliseconds kBetweenScreenshots{40};
 
 struct Setup {
     std::string binary = MORROWG1_BINARY;
     std::filesystem::path pictures = MORROWG1_BUILD_DIR;
+    std::chrono::seconds stretch{10};
 };
 
 bool samePicture(const console::RgbPicture& first, const console::RgbPicture& second) {
@@ -80,7 +82,7 @@ class WindowRun {
         const Stretch stretch(program_.pid());
         std::optional<console::RgbPicture> last;
         std::size_t frames = 0;
-        while (stretch.seconds() < static_cast<double>(kMeasuredStretch.count())) {
+        while (stretch.seconds() < static_cast<double>(setup_.stretch.count())) {
             console::RgbPicture row = promptRow();
             if (!last || !samePicture(*last, row)) {
                 ++frames;
@@ -89,7 +91,7 @@ class WindowRun {
         }
         printRow("shimmer: frames a second (row 23 changes)",
                  fixed(static_cast<double>(frames) / stretch.seconds(), 1));
-        printRow("shimmer: CPU per 10 s", fixed(stretch.cpuSeconds(), 3) + " s");
+        printRow("shimmer: CPU per 10 s", fixed(stretch.cpuSecondsPer10Seconds(), 3) + " s");
         printRow("shimmer: wake-ups a second", fixed(stretch.wakeUpsPerSecond(), 1));
     }
 
@@ -108,7 +110,7 @@ class WindowRun {
             }
         }
         printRow("key to " + name + " shown whole", fixed(stretch.milliseconds(), 0) + " ms");
-        printRow("  wake-ups a second on the way", fixed(stretch.wakeUpsPerSecond(), 1));
+        printRow("on the way: wake-ups a second", fixed(stretch.wakeUpsPerSecond(), 1));
         return true;
     }
 
@@ -117,28 +119,30 @@ class WindowRun {
         const console::RgbPicture first = x_.screenshot(*window_);
         int shots = 0;
         int changed = 0;
-        while (stretch.seconds() < static_cast<double>(kMeasuredStretch.count())) {
+        while (stretch.seconds() < static_cast<double>(setup_.stretch.count())) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             ++shots;
             changed += samePicture(first, x_.screenshot(*window_)) ? 0 : 1;
         }
-        printRow("still page: CPU per 10 s of waiting", fixed(stretch.cpuSeconds(), 3) + " s");
+        printRow("still page: CPU per 10 s of waiting",
+                 fixed(stretch.cpuSecondsPer10Seconds(), 3) + " s");
         printRow("still page: wake-ups a second", fixed(stretch.wakeUpsPerSecond(), 2));
         printRow("still page: screenshots that changed",
                  std::to_string(changed) + " of " + std::to_string(shots));
     }
 
-    void end() {
+    bool end() {
         x_.typeKeys(*window_, {"space"});
         const auto status = program_.waitForExit();
         if (!status) {
             std::printf("the program did not end\n");
-            return;
+            return false;
         }
         printRow("whole run: CPU", fixed(seconds(program_.usage()), 3) + " s");
         printRow("whole run: peak memory (ru_maxrss)",
                  std::to_string(program_.usage().ru_maxrss) + " KiB");
         printRow("end", describe(*status));
+        return true;
     }
 
     std::string standardError() const { return program_.standardError(); }
@@ -188,11 +192,11 @@ class WindowRun {
     IntroStage lookedFor_ = IntroStage::Title;
 };
 
-void measureWholeIntro(const Setup& setup) {
+bool measureWholeIntro(const Setup& setup) {
     WindowRun run(setup);
     if (!run.waitForWindow()) {
         std::printf("the title picture never showed\n%s", run.standardError().c_str());
-        return;
+        return false;
     }
     const WindowSize size = run.size();
     std::printf("a %d x %d window\n\n", size.width, size.height);
@@ -200,15 +204,12 @@ void measureWholeIntro(const Setup& setup) {
     std::printf("|%s|%s|\n", std::string(46, '-').c_str(), std::string(16, '-').c_str());
     run.measureShimmer();
     if (!run.keyToWholeScreen("story page 1 (full wipe)", IntroStage::StoryPageOne)) {
-        return;
+        return false;
     }
     run.measureStillWait();
-    if (!run.keyToWholeScreen("story page 2 (box wipe)", IntroStage::StoryPageTwo) ||
-        !run.keyToWholeScreen("third picture (full wipe)", IntroStage::ClosingPicture) ||
-        !run.keyToWholeScreen("credits (full wipe)", IntroStage::Credits)) {
-        return;
-    }
-    run.end();
+    return run.keyToWholeScreen("story page 2 (box wipe)", IntroStage::StoryPageTwo) &&
+           run.keyToWholeScreen("third picture (full wipe)", IntroStage::ClosingPicture) &&
+           run.keyToWholeScreen("credits (full wipe)", IntroStage::Credits) && run.end();
 }
 
 }  // namespace
@@ -217,13 +218,14 @@ void measureWholeIntro(const Setup& setup) {
 int main(int argc, char** argv) {
     using namespace morrowg1::e2e;
     Setup setup;
-    if (argc > 1) {
-        setup.binary = argv[1];
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    setup.stretch = takeStretchOption(arguments);
+    if (arguments.size() > 0) {
+        setup.binary = arguments[0];
     }
-    if (argc > 2) {
-        setup.pictures = argv[2];
+    if (arguments.size() > 1) {
+        setup.pictures = arguments[1];
     }
     std::printf("%s --window in %s, on Xvfb, ", setup.binary.c_str(), setup.pictures.c_str());
-    measureWholeIntro(setup);
-    return 0;
+    return measureWholeIntro(setup) ? 0 : 1;
 }

@@ -51,6 +51,10 @@ int colourNumber(console::ColourIndex colour, console::ColourMode colourMode) {
 
 }  // namespace
 
+std::string cursesVersion() {
+    return curses_version();
+}
+
 CursesPresenter::CursesPresenter(console::ColourMode colourMode, const std::string& terminalType)
     : colourMode_(colourMode) {
     winsize size{};

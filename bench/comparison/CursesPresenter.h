@@ -17,6 +17,10 @@ struct screen;
 
 namespace morrowg1::bench {
 
+// The ncurses the contender runs on, as it names itself: its bytes are that
+// version's.
+std::string cursesVersion();
+
 class CursesPresenter final : public Contender {
   public:
     // The terminfo entry names the sequences ncurses may use.

@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path pictures = argc > 1 ? argv[1] : MORROWG1_BUILD_DIR;
     const std::vector<IntroFrame> frames = recordIntroFrames(pictures, kShimmerFrames);
     std::cout << "Bytes sent for the intro's own pages, " << frames.size()
-              << " frames; shimmer rows per frame, the others per stage.\n";
+              << " frames; shimmer rows per frame, the others per stage. The ncurses "
+              << "contender runs on " << cursesVersion() << ".\n";
     bool allRight = true;
     for (const ColourSetting& setting : kColourSettings) {
         allRight = compare(setting, frames) && allRight;

@@ -537,6 +537,18 @@ TEST_P(LoadFailureTest, ReportsTheFailureOverTheScreenAndEndsAfterAKey) {
 INSTANTIATE_TEST_SUITE_P(Failures, LoadFailureTest, ::testing::ValuesIn(kLoadFailures),
                          console::caseName);
 
+// The shell's current folder removed under it: the folder still is one, with
+// no entries left, so the picture is a file not found.
+TEST_F(PreconditionsTest, ACurrentFolderRemovedUnderTheShellIsFileNotFound) {
+    TemporaryDirectory parent;
+    const fs::path removed = parent.path() / "removed";
+    fs::create_directory(removed);
+    Session session({.workingDirectory = removed,
+                     .launcher = {"/bin/sh", "-c", "rmdir \"$PWD\" && exec \"$0\""}});
+    expectReportedAndHandedBackAfterAKey(session, "File not found");
+    EXPECT_FALSE(fs::exists(removed));
+}
+
 TEST_F(PreconditionsTest, APictureLockedByAnotherProgramIsPermissionDenied) {
     TemporaryDirectory directory;
     for (int number = 1; number <= 3; ++number) {

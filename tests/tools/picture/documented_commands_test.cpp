@@ -1,9 +1,13 @@
-// Every command that the manual and the READMEs show, run as written in a
-// folder laid out as the project is, with a drawing beside it: a guide whose
-// commands fail is no guide.
+// Every command of the picture tool that the manual, the READMEs and the
+// documents in docs/ show, run as written in a folder laid out as the
+// project is, with a drawing beside it: a guide whose commands fail is no
+// guide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -138,25 +142,54 @@ void runAsWritten(const fs::path& folder, const std::string& command) {
     EXPECT_EQ(outcome.standardError, "");
 }
 
+std::vector<std::string> manualCommands() {
+    const console::TemporaryDirectory folder;
+    return commandsInManual(runTool(kTool, folder.path(), {"--help"}).standardOutput);
+}
+
 struct DocumentCase {
-    const char* name;
+    std::string name;
     // The commands in the order the text gives them.
-    std::vector<std::string> (*commands)();
+    std::function<std::vector<std::string>()> commands;
 
     friend void PrintTo(const DocumentCase& document, std::ostream* out) { *out << document.name; }
 };
 
-std::vector<std::string> readmeCommands() {
-    return commandsInMarkdown(fileText(kSourceDirectory / "README.md"));
+// "docs/figures.md" as a case name: "DocsFigures".
+std::string caseNameOf(const fs::path& document) {
+    std::string name;
+    bool wordStart = true;
+    for (const char c : (document.parent_path() / document.stem()).string()) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return name;
 }
 
-std::vector<std::string> artReadmeCommands() {
-    return commandsInMarkdown(fileText(kSourceDirectory / "art" / "README.md"));
-}
-
-std::vector<std::string> manualCommands() {
-    const console::TemporaryDirectory folder;
-    return commandsInManual(runTool(kTool, folder.path(), {"--help"}).standardOutput);
+// Every Markdown document of the project that names the tool: the READMEs
+// and those in docs/, so that a new document's commands are run too.
+std::vector<DocumentCase> documentCases() {
+    std::vector<fs::path> documents;
+    for (const auto& entry : fs::directory_iterator(kSourceDirectory / "docs")) {
+        if (entry.path().extension() == ".md") {
+            documents.push_back(fs::relative(entry.path(), kSourceDirectory));
+        }
+    }
+    std::sort(documents.begin(), documents.end());
+    documents.insert(documents.begin(), {"README.md", "art/README.md"});
+    std::vector<DocumentCase> cases;
+    for (const fs::path& document : documents) {
+        const std::string text = fileText(kSourceDirectory / document);
+        if (text.find(kToolInBuild) != std::string::npos) {
+            cases.push_back({caseNameOf(document), [text] { return commandsInMarkdown(text); }});
+        }
+    }
+    cases.push_back({"Manual", manualCommands});
+    return cases;
 }
 
 class DocumentedCommandsTest : public testing::TestWithParam<DocumentCase> {};
@@ -171,10 +204,7 @@ TEST_P(DocumentedCommandsTest, EveryCommandWorksAsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, DocumentedCommandsTest,
-                         testing::Values(DocumentCase{"Readme", readmeCommands},
-                                         DocumentCase{"ArtReadme", artReadmeCommands},
-                                         DocumentCase{"Manual", manualCommands}),
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentedCommandsTest, testing::ValuesIn(documentCases()),
                          console::caseName);
 
 }  // namespace

@@ -3,54 +3,26 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "console/display/Display.h"
-#include "console/display/NoDisplay.h"
-#include "console/display/TerminalDisplay.h"
 #include "console/errors/ErrorTexts.h"
 #include "console/errors/ProgramExit.h"
-#include "console/input/KeySource.h"
-#include "console/input/RedirectedKeys.h"
-#include "console/input/TerminalKeys.h"
-#include "console/report/ErrorPrompt.h"
+#include "console/images/ScreenImage.h"
 #include "console/report/ErrorReport.h"
 
 namespace morrowg1::console {
 
-namespace {
-
-std::unique_ptr<KeySource> keySourceFor(const ConsoleSetup& setup) {
-    if (setup.keysFromConsole && setup.devices != nullptr) {
-        return setup.devices->makeKeys(setup.clock);
-    }
-    if (setup.keysFromConsole) {
-        return std::make_unique<TerminalKeys>(setup.keyInput, setup.clock,
-                                              setup.display != nullptr);
-    }
-    return std::make_unique<RedirectedKeys>(setup.keyInput);
-}
-
-std::unique_ptr<Display> displayFor(const ConsoleSetup& setup, TextScreen& screen,
-                                    Keyboard* keyboard) {
-    if (setup.devices != nullptr) {
-        return setup.devices->makeDisplay(screen, setup.clock);
-    }
-    if (setup.display == nullptr) {
-        return std::make_unique<NoDisplay>(setup.clock);
-    }
-    return std::make_unique<TerminalDisplay>(*setup.display, setup.clock, setup.capabilities,
-                                             screen, keyboard);
-}
-
-}  // namespace
-
 class Console::Impl final {
   public:
-    Impl(const ConsoleSetup& setup, ErrorStop& errorStop)
-        : setup_(setup),
-          keys_(keySourceFor(setup)),
-          display_(displayFor(setup, screen_, keys_->keyboard())),
-          screen_(errorStop, *display_) {}
+    Impl(ConsoleParts parts, ErrorStop& errorStop)
+        : errorStop_(errorStop),
+          keys_(std::move(parts.keys)),
+          pictures_(parts.pictures),
+          errorReport_(std::move(parts.errorReport)),
+          screen_(errorStop),
+          display_(parts.makeDisplay(screen_)) {
+        screen_.listenWith(*display_);
+    }
 
     TextScreen& screen() { return screen_; }
 
@@ -62,18 +34,17 @@ class Console::Impl final {
         return *key;
     }
 
+    void loadScreenImage(std::string_view fileName, std::source_location caller) {
+        console::loadScreenImage(screen_, pictures_, errorStop_, fileName, caller);
+    }
+
     [[noreturn]] void endProgram() {
         handBack();
         throw ProgramExit{kNormalExitStatus};
     }
 
     [[noreturn]] void stopWithError(int errorNumber, ErrorLocation where) {
-        const std::string line = errorReportLine(errorNumber, where);
-        if (setup_.outputIsConsole) {
-            ErrorPrompt(screen_, *display_, keys_->typedKeys(), setup_.clock).report(line);
-        } else {
-            setup_.standardOutput.write("\r\n" + line + "\r\n");
-        }
+        errorReport_->report(errorReportLine(errorNumber, where), screen_, *display_);
         handBack();
         throw ProgramExit{kErrorExitStatus};
     }
@@ -86,14 +57,16 @@ class Console::Impl final {
         display_->handBack();
     }
 
-    ConsoleSetup setup_;
+    ErrorStop& errorStop_;
     std::unique_ptr<KeySource> keys_;
-    // Made before the page it listens to, which it only keeps until then.
-    std::unique_ptr<Display> display_;
+    PictureSource& pictures_;
+    std::unique_ptr<ReportDestination> errorReport_;
     TextScreen screen_;
+    // Made once the page exists; goes before it.
+    std::unique_ptr<Display> display_;
 };
 
-Console::Console(const ConsoleSetup& setup) : impl_(std::make_unique<Impl>(setup, *this)) {}
+Console::Console(ConsoleParts parts) : impl_(std::make_unique<Impl>(std::move(parts), *this)) {}
 
 Console::~Console() = default;
 
@@ -103,6 +76,10 @@ TextScreen& Console::screen() {
 
 KeyString Console::pollKey() {
     return impl_->pollKey();
+}
+
+void Console::loadScreenImage(std::string_view fileName, std::source_location caller) {
+    impl_->loadScreenImage(fileName, caller);
 }
 
 void Console::endProgram() {

@@ -1,41 +1,42 @@
-// The one text console the program owns: the page, the presenter that shows
-// it on the terminal, the keyboard queue, the pacing, and the two ends.
+// The one text console the program owns: the page, and the parts it is
+// handed to show it, read keys, load pictures and report an error; and the
+// two ends.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <source_location>
+#include <string_view>
 
-#include "console/ConsoleDevices.h"
+#include "console/display/Display.h"
 #include "console/errors/ErrorStop.h"
-#include "console/interfaces/ByteStreams.h"
-#include "console/interfaces/Clock.h"
+#include "console/images/PictureSource.h"
+#include "console/input/KeySource.h"
 #include "console/keys/KeyPoll.h"
 #include "console/keys/KeyString.h"
 #include "console/page/TextScreen.h"
-#include "console/rendering/TerminalCapabilities.h"
+#include "console/report/ReportDestination.h"
 
 namespace morrowg1::console {
 
-struct ConsoleSetup {
-    Clock& clock;
-    // The terminal that shows the page; null when there is none, and then the
-    // page lives only in memory and nothing is paced.
-    Terminal* display = nullptr;
-    // Where keys come from: the terminal (decoded key sequences) when
-    // keysFromConsole, else redirected standard input, one byte per poll.
-    ByteInput& keyInput;
-    bool keysFromConsole = false;
-    // Standard output: receives the error report when it is not the console.
-    ByteOutput& standardOutput;
-    bool outputIsConsole = false;
-    TerminalCapabilities capabilities;
-    // Shows the page instead of the terminal, and gives the console's keys
-    // when keysFromConsole: a window. Null for none.
-    ConsoleDevices* devices = nullptr;
+// Makes the display once the page it shows exists; the console then lets it
+// listen to the page.
+using DisplayMaker = std::function<std::unique_ptr<Display>(TextScreen& page)>;
+
+// Chosen once by whoever puts the console together: the program on its
+// terminal or in a window, a test, or any other place that shows the page.
+// Each part that needs the time is given the same clock.
+struct ConsoleParts {
+    DisplayMaker makeDisplay;
+    std::unique_ptr<KeySource> keys;
+    // Outlives the console.
+    PictureSource& pictures;
+    std::unique_ptr<ReportDestination> errorReport;
 };
 
 class Console final : public ErrorStop, public KeyPoll {
   public:
-    explicit Console(const ConsoleSetup& setup);
+    explicit Console(ConsoleParts parts);
     ~Console() override;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -43,8 +44,13 @@ class Console final : public ErrorStop, public KeyPoll {
     TextScreen& screen();
 
     // Takes the next waiting key, or returns the empty string when none is
-    // waiting. Redirected input that runs out ends the program here.
+    // waiting. Input that runs out ends the program here.
     KeyString pollKey() override;
+
+    // Copies the named picture into the page; a picture that cannot be
+    // loaded stops the program, reported at the caller's location.
+    void loadScreenImage(std::string_view fileName,
+                         std::source_location caller = std::source_location::current());
 
     // Both ends hand the console back and throw ProgramExit.
     [[noreturn]] void endProgram();

@@ -21,6 +21,7 @@
 #include "console/page/TextScreen.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ThrowingErrorStop.h"
+#include "platform/PosixPictureSource.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int freeBefore = lowestFreeDescriptor();
     std::optional<int> errorNumber;
     try {
-        loadScreenImage(screen, errorStop, imageFile().string());
+        morrowg1::platform::PosixPictureSource pictures;
+        loadScreenImage(screen, pictures, errorStop, imageFile().string());
     } catch (const StoppedWithError& stop) {
         errorNumber = stop.errorNumber;
     }

@@ -1,11 +1,9 @@
 #include "program/ConsoleServices.h"
 
-#include "console/images/ScreenImage.h"
-
 namespace morrowg1::program {
 
 void ConsoleServices::loadScreenImage(std::string_view fileName, std::source_location caller) {
-    console::loadScreenImage(console_.screen(), console_, fileName, caller);
+    console_.loadScreenImage(fileName, caller);
 }
 
 void ConsoleServices::endProgram() {

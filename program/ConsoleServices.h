@@ -1,5 +1,5 @@
-// The intro's services on the program's own console: pictures loaded into
-// its page, and its normal end.
+// The intro's services on the program's own console: pictures from its
+// source loaded into its page, and its normal end.
 #pragma once
 
 #include <source_location>

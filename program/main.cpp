@@ -1,7 +1,7 @@
 // The program's entry: answers its few options, chooses where the intro is
-// shown, takes hold of the terminal or opens the window, puts the console
-// together from the platform's pieces, runs the intro, and hands everything
-// back on the way out, by destructors, however the run ends.
+// shown, takes hold of the terminal or opens the window, hands the console
+// its parts, runs the intro, and hands everything back on the way out, by
+// destructors, however the run ends.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -12,50 +12,27 @@
 #include "console/errors/ProgramExit.h"
 #include "intro/IntroSequence.h"
 #include "platform/DisplayProbe.h"
+#include "platform/PosixPictureSource.h"
 #include "platform/PosixPlatform.h"
 #include "program/CommandLine.h"
 #include "program/ConsoleServices.h"
+#include "program/ConsoleWiring.h"
 #include "program/DisplayChoice.h"
 #include "window/WindowSupport.h"
 
 using namespace morrowg1::console;
 using morrowg1::intro::IntroSequence;
 using morrowg1::platform::DisplayProbe;
+using morrowg1::platform::PosixPictureSource;
 using morrowg1::platform::PosixPlatform;
 using morrowg1::platform::probeProgramDisplays;
 using morrowg1::program::ConsoleServices;
 using morrowg1::program::DisplayChoice;
+using morrowg1::program::partsInWindow;
+using morrowg1::program::partsOnTerminal;
+using morrowg1::window::IntroWindow;
 
 namespace {
-
-// Keys typed at the terminal when standard input is one, else the redirected
-// input; the page shown on the display when there is one.
-ConsoleSetup consoleOn(PosixPlatform& platform) {
-    Terminal* keyboard = platform.keyboard();
-    return ConsoleSetup{
-        .clock = platform.clock(),
-        .display = platform.display(),
-        .keyInput = keyboard != nullptr ? *keyboard : platform.standardInput(),
-        .keysFromConsole = keyboard != nullptr,
-        .standardOutput = platform.standardOutput(),
-        .outputIsConsole = platform.standardOutputIsTerminal(),
-        .capabilities = platform.capabilities(),
-    };
-}
-
-// The window is the console: keys are typed there unless standard input is
-// a file or a pipe, and the error report is written into its page.
-ConsoleSetup consoleIn(ConsoleDevices& window, PosixPlatform& platform, bool inputRedirected) {
-    return ConsoleSetup{
-        .clock = platform.clock(),
-        .keyInput = platform.standardInput(),
-        .keysFromConsole = !inputRedirected,
-        .standardOutput = platform.standardOutput(),
-        .outputIsConsole = true,
-        .capabilities = {},
-        .devices = &window,
-    };
-}
 
 void runIntro(Console& console) {
     ConsoleServices services(console);
@@ -64,14 +41,16 @@ void runIntro(Console& console) {
 
 int runOnTerminal() {
     PosixPlatform platform;
-    Console console(consoleOn(platform));
+    PosixPictureSource pictures;
+    Console console(partsOnTerminal(platform, pictures));
     runIntro(console);
     return kNormalExitStatus;
 }
 
-int runInWindow(ConsoleDevices& window, bool inputRedirected) {
+int runInWindow(IntroWindow& window, bool inputRedirected) {
     PosixPlatform platform(false);
-    Console console(consoleIn(window, platform, inputRedirected));
+    PosixPictureSource pictures;
+    Console console(partsInWindow(window, platform, pictures, inputRedirected));
     runIntro(console);
     return kNormalExitStatus;
 }
@@ -98,7 +77,7 @@ int run(bool windowAsked) {
         std::fprintf(stderr, "morrowg1: %s\n", error->c_str());
         return kErrorExitStatus;
     }
-    return runInWindow(*std::get<std::unique_ptr<ConsoleDevices>>(window), probe.inputRedirected);
+    return runInWindow(*std::get<std::unique_ptr<IntroWindow>>(window), probe.inputRedirected);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ bool windowSupported() {
     return false;
 }
 
-std::variant<std::unique_ptr<console::ConsoleDevices>, std::string> openWindow() {
+std::variant<std::unique_ptr<IntroWindow>, std::string> openWindow() {
     return std::string("this build has no window support");
 }
 

@@ -2,21 +2,17 @@
 // Closing the window ends the input, and so the program.
 #pragma once
 
-#include "console/input/KeySource.h"
-#include "console/keys/KeyQueue.h"
+#include "console/input/TypedKeys.h"
 #include "window/SdlWindow.h"
 
 namespace morrowg1::window {
 
-class WindowKeys final : public console::KeySource, public console::KeyQueue {
+class WindowKeys final : public console::TypedKeys {
   public:
     WindowKeys(SdlWindow& window, console::Clock& clock) : window_(window), clock_(clock) {}
 
     // KeySource
     std::optional<console::KeyString> pollKey(console::Display& display) override;
-    // The window's keys are no terminal's bytes.
-    console::Keyboard* keyboard() override { return nullptr; }
-    console::KeyQueue* typedKeys() override { return this; }
 
     // KeyQueue
     void waitForKeys(std::optional<console::TimePoint> until) override {

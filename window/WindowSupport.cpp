@@ -8,16 +8,16 @@ namespace morrowg1::window {
 
 namespace {
 
-class WindowDevices final : public console::ConsoleDevices {
+class SdlIntroWindow final : public IntroWindow {
   public:
-    explicit WindowDevices(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
+    explicit SdlIntroWindow(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
 
-    std::unique_ptr<console::Display> makeDisplay(console::TextScreen& screen,
+    std::unique_ptr<console::Display> makeDisplay(console::TextScreen& page,
                                                   console::Clock& clock) override {
-        return std::make_unique<WindowDisplay>(*window_, screen, clock);
+        return std::make_unique<WindowDisplay>(*window_, page, clock);
     }
 
-    std::unique_ptr<console::KeySource> makeKeys(console::Clock& clock) override {
+    std::unique_ptr<console::TypedKeys> makeKeys(console::Clock& clock) override {
         return std::make_unique<WindowKeys>(*window_, clock);
     }
 
@@ -31,12 +31,13 @@ bool windowSupported() {
     return true;
 }
 
-std::variant<std::unique_ptr<console::ConsoleDevices>, std::string> openWindow() {
+std::variant<std::unique_ptr<IntroWindow>, std::string> openWindow() {
     auto opened = SdlWindow::open();
     if (auto* error = std::get_if<std::string>(&opened)) {
         return std::move(*error);
     }
-    return std::make_unique<WindowDevices>(std::move(std::get<std::unique_ptr<SdlWindow>>(opened)));
+    return std::make_unique<SdlIntroWindow>(
+        std::move(std::get<std::unique_ptr<SdlWindow>>(opened)));
 }
 
 }  // namespace morrowg1::window

@@ -11,6 +11,7 @@
 #include "console/page/TextScreen.h"
 #include "intro/IntroSequence.h"
 #include "intro/PromptShimmer.h"
+#include "platform/PosixPictureSource.h"
 
 namespace morrowg1::bench {
 
@@ -88,13 +89,14 @@ class PictureServices final : public intro::IntroServices {
   public:
     PictureServices(TextScreen& screen, console::ErrorStop& stop) : screen_(screen), stop_(stop) {}
     void loadScreenImage(std::string_view fileName, std::source_location caller) override {
-        console::loadScreenImage(screen_, stop_, fileName, caller);
+        console::loadScreenImage(screen_, pictures_, stop_, fileName, caller);
     }
     [[noreturn]] void endProgram() override { throw std::logic_error("the intro never ends here"); }
 
   private:
     TextScreen& screen_;
     console::ErrorStop& stop_;
+    platform::PosixPictureSource pictures_;
 };
 
 }  // namespace

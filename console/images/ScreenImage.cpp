@@ -1,209 +1,60 @@
 #include "console/images/ScreenImage.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
 #include <optional>
 #include <span>
-#include <string>
-#include <utility>
 #include <vector>
 
-#include "console/images/FileErrors.h"
-#include "console/interfaces/FileDescriptor.h"
+#include "console/errors/ErrorTexts.h"
 
 namespace morrowg1::console {
 
 namespace {
 
-template <typename Call>
-int retryingInterrupts(Call call) {
-    int result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
-
-// ---- Finding the file, letter case ignored ------------------------------
-
-struct OpenAttempt {
-    int descriptor;
-    int error;
-};
-
-// O_NONBLOCK so that a FIFO cannot hold up the open; it is refused right after.
-OpenAttempt openForReading(const std::string& path) {
-    // A name with a zero byte in it cannot exist, and would name another file.
-    if (path.find('\0') != std::string::npos) {
-        return OpenAttempt{-1, ENOENT};
-    }
-    const int descriptor = retryingInterrupts(
-        [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
-    return OpenAttempt{descriptor, descriptor < 0 ? errno : 0};
-}
-
-std::string directoryPart(std::string_view fileName) {
-    const auto slash = fileName.find_last_of('/');
-    if (slash == std::string_view::npos) {
-        return ".";
-    }
-    return std::string(slash == 0 ? fileName.substr(0, 1) : fileName.substr(0, slash));
-}
-
-std::string_view lastPart(std::string_view fileName) {
-    const auto slash = fileName.find_last_of('/');
-    return slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-}
-
-bool directoryExists(const std::string& directory) {
-    std::error_code error;
-    return std::filesystem::is_directory(directory, error);
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(std::string_view left, std::string_view right) {
-    if (left.size() != right.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        if (lowerAscii(left[i]) != lowerAscii(right[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The entry of the name's directory that matches its last part in any letter
-// case; of several, the first in byte order, so the choice is repeatable.
-std::optional<std::string> findIgnoringCase(std::string_view fileName) {
-    const std::string directory = directoryPart(fileName);
-    const std::string_view wanted = lastPart(fileName);
-    std::optional<std::string> found;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string candidate = entry->path().filename().string();
-        if (equalIgnoringCase(candidate, wanted) && (!found || candidate < *found)) {
-            found = candidate;
-        }
-    }
-    if (!found) {
-        return std::nullopt;
-    }
-    return directory + "/" + *found;
-}
-
-// The exact name first, then the same name in any letter case.
-OpenAttempt openIgnoringCase(std::string_view fileName) {
-    const OpenAttempt exact = openForReading(std::string(fileName));
-    if (exact.error != ENOENT || lastPart(fileName).empty()) {
-        return exact;
-    }
-    const std::optional<std::string> match = findIgnoringCase(fileName);
-    return match ? openForReading(*match) : exact;
-}
-
-// ---- Opening for shared reading -----------------------------------------
-
-// While the file is open other programs may read it but not write it. A
-// writer may honour either kind of advisory lock, so both are taken.
-int lockForSharedReading(int descriptor) {
-    struct flock region {};
-    region.l_type = F_RDLCK;
-    region.l_whence = SEEK_SET;  // from byte 0, l_len 0: the whole file
-    if (retryingInterrupts([&] { return ::fcntl(descriptor, F_SETLK, &region); }) < 0) {
-        if (const int failure = lockErrorNumber(errno); failure != kNoFileError) {
-            return failure;
-        }
-    }
-    if (retryingInterrupts([&] { return ::flock(descriptor, LOCK_SH | LOCK_NB); }) < 0) {
-        return lockErrorNumber(errno);
-    }
-    return kNoFileError;
-}
-
-int openImageFile(std::string_view fileName, FileDescriptor& file) {
-    const OpenAttempt attempt = openIgnoringCase(fileName);
-    if (attempt.descriptor < 0) {
-        const bool directoryMissing =
-            attempt.error == ENOENT && !directoryExists(directoryPart(fileName));
-        return openErrorNumber(attempt.error, directoryMissing);
-    }
-    file = FileDescriptor(attempt.descriptor);
-    struct stat status {};
-    if (::fstat(file.get(), &status) < 0) {
-        return openErrorNumber(errno, false);
-    }
-    // A directory, FIFO or device is no picture.
-    if (!S_ISREG(status.st_mode)) {
-        return kPathFileAccessError;
-    }
-    const int flags = ::fcntl(file.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        return openErrorNumber(errno, false);
-    }
-    return lockForSharedReading(file.get());
-}
-
-// ---- Reading --------------------------------------------------------------
-
-// One read; a signal before any byte arrived does not count as one.
-ssize_t readOnce(int descriptor, std::uint8_t* buffer, std::size_t size) {
-    ssize_t got;
-    do {
-        got = ::read(descriptor, buffer, size);
-    } while (got < 0 && errno == EINTR);
-    return got;
-}
-
 // The header in one read, then the data in one read straight into the page.
-// Bytes after the data are never read.
-int readImage(int descriptor, TextScreen& screen) {
+// Bytes after the data are never read. Gives the error number of a failure.
+std::optional<int> readImage(PictureFile& file, TextScreen& screen) {
     ScreenImageHeader header;
-    const ssize_t headerGot = readOnce(descriptor, header.bytes.data(), header.bytes.size());
-    if (headerGot < 0) {
-        return readErrorNumber(errno);
+    const auto headerRead = file.read(header.bytes);
+    if (const auto* failure = std::get_if<PictureFailure>(&headerRead)) {
+        return failure->errorNumber;
     }
-    if (static_cast<std::size_t>(headerGot) < header.bytes.size()) {
+    if (std::get<std::size_t>(headerRead) < header.bytes.size()) {
         return kBadFileMode;
     }
     const std::size_t length = header.length();
     if (length == 0) {
-        return kNoFileError;
+        return std::nullopt;
     }
     std::vector<std::uint8_t> data(length);
-    const ssize_t got = readOnce(descriptor, data.data(), data.size());
-    if (got < 0) {
-        return readErrorNumber(errno);
+    const auto dataRead = file.read(data);
+    if (const auto* failure = std::get_if<PictureFailure>(&dataRead)) {
+        return failure->errorNumber;
     }
+    const std::size_t got = std::get<std::size_t>(dataRead);
     if (got > 0) {
         // What arrived stays in the page even when the file ended early.
-        screen.writePageBytes(0, std::span(data).first(static_cast<std::size_t>(got)));
+        screen.writePageBytes(0, std::span(data).first(got));
     }
-    return static_cast<std::size_t>(got) < length ? kBadFileMode : kNoFileError;
+    return got < length ? std::optional(kBadFileMode) : std::nullopt;
+}
+
+// The file is closed on the way out, whatever happened.
+std::optional<int> loadInto(TextScreen& screen, PictureSource& pictures,
+                            std::string_view fileName) {
+    const PictureOpening opening = pictures.open(fileName);
+    if (const auto* failure = std::get_if<PictureFailure>(&opening)) {
+        return failure->errorNumber;
+    }
+    return readImage(*std::get<std::unique_ptr<PictureFile>>(opening), screen);
 }
 
 }  // namespace
 
-void loadScreenImage(TextScreen& screen, ErrorStop& errorStop, std::string_view fileName,
-                     std::source_location caller) {
-    FileDescriptor file;
-    int failure = openImageFile(fileName, file);
-    if (failure == kNoFileError) {
-        failure = readImage(file.get(), screen);
-    }
+void loadScreenImage(TextScreen& screen, PictureSource& pictures, ErrorStop& errorStop,
+                     std::string_view fileName, std::source_location caller) {
     // Closed in every case before anything else happens, the error stop included.
-    file.close();
-    if (failure != kNoFileError) {
-        errorStop.stopWithError(failure, ErrorLocation::of(caller));
+    if (const std::optional<int> failure = loadInto(screen, pictures, fileName)) {
+        errorStop.stopWithError(*failure, ErrorLocation::of(caller));
     }
 }
 

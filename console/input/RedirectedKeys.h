@@ -13,8 +13,6 @@ class RedirectedKeys final : public KeySource {
     explicit RedirectedKeys(ByteInput& input) : input_(input) {}
 
     std::optional<KeyString> pollKey(Display& display) override;
-    // Nobody types these keys: the error report asks for none.
-    Keyboard* keyboard() override { return nullptr; }
 
   private:
     ByteInput& input_;

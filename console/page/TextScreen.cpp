@@ -18,9 +18,11 @@ Attribute attributeFor(int foreground, int background) {
 }  // namespace
 
 TextScreen::TextScreen(ErrorStop& errorStop, PageListener& listener)
-    : errorStop_(errorStop), listener_(listener) {
+    : errorStop_(errorStop), listener_(&listener) {
     fillCells(0, kCellCount, ScreenCell{kBlankCharacter, currentAttribute_});
 }
+
+TextScreen::TextScreen(ErrorStop& errorStop) : TextScreen(errorStop, nobody_) {}
 
 void TextScreen::adoptStartCursor(int row, int column) {
     startRow_ = std::clamp(row, 1, kPageRows);
@@ -34,7 +36,7 @@ void TextScreen::beginOperation() {
         return;
     }
     inUse_ = true;
-    listener_.firstUse();
+    listener_->firstUse();
     if (scrollOnFirstUse_) {
         scrollTextView();
     }
@@ -70,7 +72,7 @@ void TextScreen::printText(std::string_view text) {
         advanceLine();
     }
     putCharacters(text);
-    listener_.charactersPrinted(text.size());
+    listener_->charactersPrinted(text.size());
 }
 
 void TextScreen::printLine(std::string_view text) {
@@ -94,7 +96,7 @@ void TextScreen::putCharacters(std::string_view text) {
             page_[first + i * kBytesPerCell] = static_cast<std::uint8_t>(run[i]);
             page_[first + i * kBytesPerCell + 1] = currentAttribute_;
         }
-        listener_.bytesChanged(first, run.size() * kBytesPerCell);
+        listener_->bytesChanged(first, run.size() * kBytesPerCell);
         cursorColumn_ += static_cast<int>(run.size());
         text.remove_prefix(run.size());
     }
@@ -119,7 +121,7 @@ void TextScreen::clearScreen() {
     beginOperation();
     cursorHidden_ = true;
     fillCells(0, kCellCount, ScreenCell{kBlankCharacter, currentAttribute_});
-    listener_.bytesChanged(0, kPageBytes);
+    listener_->bytesChanged(0, kPageBytes);
     cursorRow_ = 1;
     cursorColumn_ = 1;
 }
@@ -130,9 +132,9 @@ void TextScreen::writePageBytes(std::size_t offset, std::span<const std::uint8_t
         return;
     }
     const std::size_t count = std::min(bytes.size(), kPageBytes - offset);
-    listener_.bytesAboutToChange(count);
+    listener_->bytesAboutToChange(count);
     std::memcpy(page_.data() + offset, bytes.data(), count);
-    listener_.bytesChanged(offset, count);
+    listener_->bytesChanged(offset, count);
 }
 
 void TextScreen::scrollWholePage(Attribute blankAttribute) {
@@ -141,7 +143,7 @@ void TextScreen::scrollWholePage(Attribute blankAttribute) {
 
 void TextScreen::blankRow(int row) {
     fillCells(cellIndex(row, 1), kPageColumns, ScreenCell{kBlankCharacter, currentAttribute_});
-    listener_.bytesChanged(cellOffset(row, 1), kRowBytes);
+    listener_->bytesChanged(cellOffset(row, 1), kRowBytes);
 }
 
 void TextScreen::fillCells(std::size_t firstCell, std::size_t count, ScreenCell value) {
@@ -155,7 +157,7 @@ void TextScreen::scrollRows(int topRow, int bottomRow, Attribute blankAttribute)
     std::memmove(page_.data() + cellOffset(topRow, 1), page_.data() + cellOffset(topRow + 1, 1),
                  static_cast<std::size_t>(bottomRow - topRow) * kRowBytes);
     fillCells(cellIndex(bottomRow, 1), kPageColumns, ScreenCell{kBlankCharacter, blankAttribute});
-    listener_.rowsScrolled(topRow, bottomRow);
+    listener_->rowsScrolled(topRow, bottomRow);
 }
 
 }  // namespace morrowg1::console

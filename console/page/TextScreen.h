@@ -19,8 +19,14 @@ namespace morrowg1::console {
 class TextScreen {
   public:
     TextScreen(ErrorStop& errorStop, PageListener& listener);
+    // A page that nobody is told about until listenWith.
+    explicit TextScreen(ErrorStop& errorStop);
     TextScreen(const TextScreen&) = delete;
     TextScreen& operator=(const TextScreen&) = delete;
+
+    // From now on the page tells this listener what it does: the display,
+    // which is made once the page exists, since it shows the page.
+    void listenWith(PageListener& listener) { listener_ = &listener; }
 
     // Takes over the display's cursor as found at start (clamped to the
     // page), with the rule for a cursor on row 25. Call before any operation.
@@ -68,7 +74,8 @@ class TextScreen {
     void scrollRows(int topRow, int bottomRow, Attribute blankAttribute);
 
     ErrorStop& errorStop_;
-    PageListener& listener_;
+    NoPageListener nobody_;
+    PageListener* listener_;
     PageBytes page_{};
     int cursorRow_ = 1;
     int cursorColumn_ = 1;

@@ -15,44 +15,41 @@ constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
 }  // namespace
 
-ErrorPrompt::ErrorPrompt(TextScreen& screen, Display& display, KeyQueue* keyboard, Clock& clock)
-    : screen_(screen), display_(display), keyboard_(keyboard), clock_(clock) {}
-
-void ErrorPrompt::report(std::string_view line) {
-    display_.learnStartCursor();
-    ReportWriter writer(screen_, screen_.inUse() ? screen_.cursorRow() : screen_.startRow());
+void ErrorPrompt::report(std::string_view line, TextScreen& screen, Display& display) {
+    display.learnStartCursor();
+    ReportWriter writer(screen, screen.inUse() ? screen.cursorRow() : screen.startRow());
     writer.lineEnd();
     writer.text(line);
     writer.lineEnd();
-    show(writer);
-    if (keyboard_ == nullptr) {
+    show(writer, display);
+    if (!wait_) {
         return;
     }
     writer.lineEnd();
     writer.text(kHitAnyKey);
-    show(writer);
-    display_.pauseUntil(clock_.now() + kErrorPromptPause);
-    keyboard_->discardWaiting();
-    waitForOneKey();
+    show(writer, display);
+    display.pauseUntil(wait_->clock.now() + kErrorPromptPause);
+    wait_->keys.discardWaiting();
+    waitForOneKey(*wait_, display);
     writer.lineEnd();
-    show(writer);
+    show(writer, display);
 }
 
-void ErrorPrompt::show(const ReportWriter& writer) {
-    display_.showCursorAt(CursorPlacement{writer.row(), std::min(writer.column(), kPageColumns)});
-    display_.present();
+void ErrorPrompt::show(const ReportWriter& writer, Display& display) {
+    display.showCursorAt(CursorPlacement{writer.row(), std::min(writer.column(), kPageColumns)});
+    display.present();
 }
 
 // Like a poll, but without a display nothing is due, so it may wait for the
 // key as long as it takes.
-void ErrorPrompt::waitForOneKey() {
-    while (!keyboard_->hasKey() && !keyboard_->ended()) {
-        keyboard_->waitForKeys(display_.pollDeadline());
-        display_.pollEnded();
-        display_.present();
+void ErrorPrompt::waitForOneKey(const KeyWait& wait, Display& display) {
+    while (!wait.keys.hasKey() && !wait.keys.ended()) {
+        wait.keys.waitForKeys(display.pollDeadline());
+        display.pollEnded();
+        display.present();
     }
-    if (keyboard_->hasKey()) {
-        keyboard_->takeKey();
+    if (wait.keys.hasKey()) {
+        wait.keys.takeKey();
     }
 }
 

@@ -3,6 +3,7 @@
 // "Hit any key to return to system" wait.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "console/display/Display.h"
@@ -10,26 +11,31 @@
 #include "console/keys/KeyQueue.h"
 #include "console/page/TextScreen.h"
 #include "console/report/ErrorReport.h"
+#include "console/report/ReportDestination.h"
 
 namespace morrowg1::console {
 
-class ErrorPrompt {
+class ErrorPrompt final : public ReportDestination {
   public:
-    // keyboard: the keys typed at the console; null when nobody types
-    // there, and then nobody is asked for a key.
-    ErrorPrompt(TextScreen& screen, Display& display, KeyQueue* keyboard, Clock& clock);
+    // The report only: nobody types at the console, so nobody is asked for
+    // a key.
+    ErrorPrompt() = default;
+    // The report, then the wait for one of the keys typed at the console.
+    ErrorPrompt(KeyQueue& keys, Clock& clock) : wait_(KeyWait{keys, clock}) {}
 
     // Leaves the display's cursor where the report ends.
-    void report(std::string_view line);
+    void report(std::string_view line, TextScreen& screen, Display& display) override;
 
   private:
-    void show(const ReportWriter& writer);
-    void waitForOneKey();
+    struct KeyWait {
+        KeyQueue& keys;
+        Clock& clock;
+    };
 
-    TextScreen& screen_;
-    Display& display_;
-    KeyQueue* keyboard_;
-    Clock& clock_;
+    static void show(const ReportWriter& writer, Display& display);
+    static void waitForOneKey(const KeyWait& wait, Display& display);
+
+    std::optional<KeyWait> wait_;
 };
 
 }  // namespace morrowg1::console

@@ -8,7 +8,10 @@
 #include <set>
 #include <string>
 
+#include "console/display/NoDisplay.h"
 #include "console/errors/ProgramExit.h"
+#include "console/input/RedirectedKeys.h"
+#include "console/report/LineReport.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/TerminalConsole.h"
@@ -28,21 +31,30 @@ int exitStatusOf(const std::function<void()>& run) {
     return -1;
 }
 
-// A console with no terminal at all: the page lives only in memory.
+// A console with no terminal at all: the page lives only in memory, and the
+// error report goes to standard output.
 struct HeadlessConsole {
-    explicit HeadlessConsole(bool keysFromConsole, bool outputIsConsole = false)
-        : keys(clock, !keysFromConsole),
-          console(ConsoleSetup{clock,
-                               nullptr,
-                               keys,
-                               keysFromConsole,
-                               output,
-                               outputIsConsole,
-                               {ColourMode::Standard16}}) {}
+    explicit HeadlessConsole(bool keysTyped) : keys(clock, !keysTyped), console(parts(keysTyped)) {}
+
+    ConsoleParts parts(bool keysTyped) {
+        std::unique_ptr<KeySource> source;
+        if (keysTyped) {
+            source = std::make_unique<TerminalKeys>(keys, clock, false);
+        } else {
+            source = std::make_unique<RedirectedKeys>(keys);
+        }
+        return ConsoleParts{
+            .makeDisplay = [this](TextScreen&) { return std::make_unique<NoDisplay>(clock); },
+            .keys = std::move(source),
+            .pictures = pictures,
+            .errorReport = std::make_unique<LineReport>(output),
+        };
+    }
 
     FakeClock clock;
     ScriptedInput keys;
     StringOutput output;
+    PicturesInMemory pictures;
     Console console;
 };
 
@@ -89,17 +101,27 @@ TEST(PollKeyStreamTest, TakesOneByteAPollAndEndsNormallyAtTheEnd) {
 // A console on an emulated terminal whose keys come from a pipe; the shell
 // left "z" in the top-left cell.
 struct PipedConsole {
-    PipedConsole() : pipe(clock, true), terminal(clock), console(setup()) {}
+    PipedConsole() : pipe(clock, true), terminal(clock), console(parts()) {}
 
-    ConsoleSetup setup() {
+    ConsoleParts parts() {
         terminal.screen.feed("z");
-        return ConsoleSetup{clock, &terminal, pipe, false, output, true, {ColourMode::Standard16}};
+        return ConsoleParts{
+            .makeDisplay =
+                [this](TextScreen& page) {
+                    return std::make_unique<TerminalDisplay>(
+                        terminal, clock, TerminalCapabilities{ColourMode::Standard16}, page,
+                        nullptr);
+                },
+            .keys = std::make_unique<RedirectedKeys>(pipe),
+            .pictures = pictures,
+            .errorReport = std::make_unique<ErrorPrompt>(),
+        };
     }
 
     FakeClock clock;
     ScriptedInput pipe;
     EmulatedTerminal terminal;
-    StringOutput output;
+    PicturesInMemory pictures;
     Console console;
 };
 

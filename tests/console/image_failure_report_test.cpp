@@ -10,8 +10,11 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/display/NoDisplay.h"
 #include "console/errors/ProgramExit.h"
-#include "console/images/ScreenImage.h"
+#include "console/input/RedirectedKeys.h"
+#include "console/report/LineReport.h"
+#include "platform/PosixPictureSource.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -68,12 +71,17 @@ TEST_P(ImageFailureReportTest, ReportsTheErrorAndExitsWithStatusOne) {
     FakeClock clock;
     ScriptedInput keys(clock, true);
     StringOutput output;
-    Console console(
-        ConsoleSetup{clock, nullptr, keys, false, output, false, {ColourMode::Standard16}});
+    platform::PosixPictureSource pictures;
+    Console console(ConsoleParts{
+        .makeDisplay = [&clock](TextScreen&) { return std::make_unique<NoDisplay>(clock); },
+        .keys = std::make_unique<RedirectedKeys>(keys),
+        .pictures = pictures,
+        .errorReport = std::make_unique<LineReport>(output),
+    });
     const std::string name = GetParam().makeName(directory_.path());
     int status = -1;
     try {
-        loadScreenImage(console.screen(), console, name);
+        console.loadScreenImage(name);
     } catch (const ProgramExit& exit) {
         status = exit.status;
     }

@@ -3,16 +3,19 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/Console.h"
+#include "console/display/NoDisplay.h"
 #include "console/errors/ProgramExit.h"
+#include "console/images/PicturesInMemory.h"
 #include "console/images/ScreenImage.h"
+#include "console/input/RedirectedKeys.h"
 #include "console/page/Palette.h"
+#include "console/report/LineReport.h"
 #include "intro/IntroSequence.h"
 #include "program/ConsoleServices.h"
 #include "tests/support/CaseName.h"
@@ -20,7 +23,7 @@
 #include "tests/support/IntroTexts.h"
 #include "tests/support/PromptFrame.h"
 #include "tests/support/ScriptedKeyPoll.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TerminalConsole.h"
 #include "tests/support/ThrowingStop.h"
 
 namespace morrowg1::intro {
@@ -36,6 +39,7 @@ using console::kStoryPageOne;
 using console::kStoryPageTwo;
 using console::kStoryTopRow;
 using console::PageBytes;
+using console::PicturesInMemory;
 using console::putPromptFrame;
 using console::ScreenCell;
 using console::StopCalled;
@@ -114,32 +118,21 @@ PageBytes creditsShown(Attribute colour) {
 
 // ---- Picture files ---------------------------------------------------------
 
-std::string imageFileBytes(const PageBytes& page) {
+std::vector<std::uint8_t> imageFileBytes(const PageBytes& page) {
     // Marker, segment B800h, offset 0, length 4000.
-    std::string bytes = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\xA0', '\x0F'};
-    bytes.append(reinterpret_cast<const char*>(page.data()), page.size());
+    std::vector<std::uint8_t> bytes = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F};
+    bytes.insert(bytes.end(), page.begin(), page.end());
     return bytes;
 }
 
-// The three pictures in a directory of their own, made the current one for
-// as long as this lives.
-class PictureDirectory {
-  public:
-    PictureDirectory() {
-        for (int number = 1; number <= 3; ++number) {
-            console::writeFile(directory_.path() / ("zor" + std::to_string(number) + ".bin"),
-                               imageFileBytes(picturePage(number)));
-        }
+// The three pictures, in memory.
+PicturesInMemory introPictures() {
+    PicturesInMemory pictures;
+    for (int number = 1; number <= 3; ++number) {
+        pictures.add("zor" + std::to_string(number) + ".bin", imageFileBytes(picturePage(number)));
     }
-
-    void remove(std::string_view fileName) {
-        std::filesystem::remove(directory_.path() / fileName);
-    }
-
-  private:
-    console::TemporaryDirectory directory_;
-    console::CurrentDirectoryChange change_{directory_.path()};
-};
+    return pictures;
+}
 
 // ---- Test doubles ----------------------------------------------------------
 
@@ -148,12 +141,13 @@ struct ProgramEnded {};
 // The real image loader; the page is kept as it was just before each load.
 class RecordingServices final : public IntroServices {
   public:
-    RecordingServices(TextScreen& screen, ThrowingStop& stop) : screen_(screen), stop_(stop) {}
+    RecordingServices(TextScreen& screen, console::PictureSource& pictures, ThrowingStop& stop)
+        : screen_(screen), pictures_(pictures), stop_(stop) {}
 
     void loadScreenImage(std::string_view fileName, std::source_location caller) override {
         pagesBeforeLoad.push_back(screen_.page());
         loaded.emplace_back(fileName);
-        console::loadScreenImage(screen_, stop_, fileName, caller);
+        console::loadScreenImage(screen_, pictures_, stop_, fileName, caller);
     }
 
     [[noreturn]] void endProgram() override {
@@ -167,6 +161,7 @@ class RecordingServices final : public IntroServices {
 
   private:
     TextScreen& screen_;
+    console::PictureSource& pictures_;
     ThrowingStop& stop_;
 };
 
@@ -219,11 +214,11 @@ class IntroSequenceTest : public ::testing::Test {
         return keys;
     }
 
-    PictureDirectory pictures;
+    PicturesInMemory pictures = introPictures();
     ThrowingStop stop;
     PrintedCells printed;
     TextScreen screen{stop, printed};
-    RecordingServices services{screen, stop};
+    RecordingServices services{screen, pictures, stop};
     int finalShimmerPos = -1;
 };
 
@@ -387,7 +382,8 @@ TEST_P(WipeTest, BlanksItsRectangleCellByCellRowByRow) {
     const PageBytes picture = picturePage(2);
     screen.writePageBytes(0, picture);
     screen.setForeground(kBright);
-    RecordingServices services(screen, stop);
+    PicturesInMemory pictures;
+    RecordingServices services(screen, pictures, stop);
     ScriptedKeys keys = scriptedKeys(screen, services, printed, {});
     IntroStages stages(screen, keys, services);
     printed.offsets.clear();
@@ -445,13 +441,18 @@ class RedirectedInputTest : public ::testing::TestWithParam<RedirectedCase> {};
 // wherever it comes.
 TEST_P(RedirectedInputTest, EndsWithStatusZeroAndTheCreditsShown) {
     const RedirectedCase& redirected = GetParam();
-    PictureDirectory pictures;
+    PicturesInMemory pictures = introPictures();
     console::FakeClock clock;
     console::ScriptedInput input(clock, true);
     input.add(redirected.input);
     console::StringOutput output;
-    console::Console console(
-        console::ConsoleSetup{clock, nullptr, input, false, output, false, {}});
+    console::Console console(console::ConsoleParts{
+        .makeDisplay =
+            [&clock](TextScreen&) { return std::make_unique<console::NoDisplay>(clock); },
+        .keys = std::make_unique<console::RedirectedKeys>(input),
+        .pictures = pictures,
+        .errorReport = std::make_unique<console::LineReport>(output),
+    });
 
     EXPECT_EQ(exitStatusOf(console), 0);
 
@@ -471,17 +472,13 @@ INSTANTIATE_TEST_SUITE_P(Pipes, RedirectedInputTest,
 
 // What a person sees at the end, on an emulated terminal.
 TEST(IntroOnTerminalTest, LastScreenShowsCreditsAndTheLastFrame) {
-    PictureDirectory pictures;
-    console::FakeClock clock;
-    console::EmulatedTerminal terminal(clock);
-    terminal.keys.add("abcde");
-    console::StringOutput output;
-    console::Console console(
-        console::ConsoleSetup{clock, &terminal, terminal, true, output, true, {}});
+    console::TerminalConsole run;
+    run.pictures = introPictures();
+    run.terminal.keys.add("abcde");
 
-    EXPECT_EQ(exitStatusOf(console), 0);
+    EXPECT_EQ(exitStatusOf(run.console), 0);
 
-    const console::VirtualTerminal& shown = terminal.screen;
+    const console::VirtualTerminal& shown = run.terminal.screen;
     EXPECT_EQ(shown.rowText(1), kFirstCredit);
     EXPECT_EQ(shown.rowText(2), "");
     EXPECT_EQ(shown.rowText(3), kSecondCredit);

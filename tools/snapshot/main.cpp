@@ -18,6 +18,7 @@
 #include "console/page/PageListener.h"
 #include "console/page/TextScreen.h"
 #include "intro/IntroSequence.h"
+#include "platform/PosixPictureSource.h"
 #include "tools/picture/ImageFile.h"
 #include "tools/picture/OutputFile.h"
 
@@ -73,13 +74,14 @@ class PicturesHere final : public morrowg1::intro::IntroServices {
         : screen_(screen), errorStop_(errorStop) {}
 
     void loadScreenImage(std::string_view fileName, std::source_location caller) override {
-        morrowg1::console::loadScreenImage(screen_, errorStop_, fileName, caller);
+        morrowg1::console::loadScreenImage(screen_, pictures_, errorStop_, fileName, caller);
     }
     [[noreturn]] void endProgram() override { throw IntroEnded{}; }
 
   private:
     TextScreen& screen_;
     morrowg1::console::ErrorStop& errorStop_;
+    morrowg1::platform::PosixPictureSource pictures_;
 };
 
 int fail(const std::string& message, int status = kExitFailure) {

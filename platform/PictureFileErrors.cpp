@@ -1,11 +1,13 @@
-#include "console/images/FileErrors.h"
+#include "platform/PictureFileErrors.h"
 
 #include <cerrno>
 #include <span>
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 namespace {
+
+using namespace console;
 
 struct ErrnoRow {
     int errnoValue;
@@ -75,4 +77,4 @@ int readErrorNumber(int errnoValue) {
     return lookUp(kReadFailures, errnoValue, kOtherReadFailure);
 }
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

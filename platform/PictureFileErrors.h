@@ -1,10 +1,10 @@
-// The one place where the platform's error codes become the error numbers
-// that a failed image file access is reported with.
+// The one place where the system's error codes become the error numbers
+// that a failed picture file access is reported with.
 #pragma once
 
 #include "console/errors/ErrorTexts.h"
 
-namespace morrowg1::console {
+namespace morrowg1::platform {
 
 // No failure: the step went through.
 inline constexpr int kNoFileError = 0;
@@ -21,4 +21,4 @@ int lockErrorNumber(int errnoValue);
 // A read of the header or of the data that the system refused.
 int readErrorNumber(int errnoValue);
 
-}  // namespace morrowg1::console
+}  // namespace morrowg1::platform

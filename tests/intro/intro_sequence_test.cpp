@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,7 +17,9 @@
 #include "console/images/PicturesInMemory.h"
 #include "console/images/ScreenImage.h"
 #include "console/input/RedirectedKeys.h"
+#include "console/input/TypedKeys.h"
 #include "console/page/Palette.h"
+#include "console/report/ErrorPrompt.h"
 #include "console/report/LineReport.h"
 #include "intro/IntroSequence.h"
 #include "program/ConsoleServices.h"
@@ -493,6 +498,182 @@ TEST(IntroOnTerminalTest, LastScreenShowsCreditsAndTheLastFrame) {
     EXPECT_EQ(shown.cell(23, 3).foregroundIndex, console::ansiColourOf(7));
     EXPECT_EQ(shown.cell(23, 4).foregroundIndex, console::ansiColourOf(kDark));
     EXPECT_EQ(shown.cell(1, 1).foregroundIndex, console::ansiColourOf(kDark));
+}
+
+// ---- A console of fake parts ------------------------------------------------
+
+// Shows the page nowhere: keeps it as each present found it, and the cursor
+// the error report left.
+class RecordingDisplay final : public console::Display {
+  public:
+    RecordingDisplay(const TextScreen& page, console::Clock& clock) : page_(page), clock_(clock) {}
+
+    void present() override { presented.push_back(page_.page()); }
+    std::optional<console::TimePoint> pollDeadline() override { return std::nullopt; }
+    void pollEnded() override {}
+    void pauseUntil(console::TimePoint until) override { clock_.sleepUntil(until); }
+    void learnStartCursor() override {}
+    void showCursorAt(console::CursorPlacement cursor) override { reportCursor = cursor; }
+    void handBack() override { ++handBacks; }
+
+    void firstUse() override {}
+    void bytesChanged(std::size_t, std::size_t) override {}
+    void rowsScrolled(int, int) override {}
+    void charactersPrinted(std::size_t) override {}
+
+    std::vector<PageBytes> presented;
+    std::optional<console::CursorPlacement> reportCursor;
+    int handBacks = 0;
+
+  private:
+    const TextScreen& page_;
+    console::Clock& clock_;
+};
+
+// Keys from a script: the key each poll finds, and the page shown at each
+// poll. The error report's wait finds the keys typed before it, which it
+// drops, and then those typed while it waits, one per wait.
+class ScriptedTypedKeys final : public console::TypedKeys {
+  public:
+    ScriptedTypedKeys(std::function<PageBytes()> pageShown, std::map<int, KeyString> keysAtPoll)
+        : polls(std::move(pageShown), std::move(keysAtPoll)) {}
+
+    std::optional<KeyString> pollKey(console::Display& display) override {
+        display.present();
+        return polls.pollKey();
+    }
+
+    void waitForKeys(std::optional<console::TimePoint>) override {
+        if (!typedWhileWaiting.empty()) {
+            typedBefore.push_back(typedWhileWaiting.front());
+            typedWhileWaiting.erase(typedWhileWaiting.begin());
+        }
+    }
+    bool hasKey() const override { return !typedBefore.empty(); }
+    KeyString takeKey() override {
+        taken.push_back(typedBefore.front());
+        typedBefore.erase(typedBefore.begin());
+        return taken.back();
+    }
+    void discardWaiting() override { typedBefore.clear(); }
+    bool ended() const override { return typedBefore.empty() && typedWhileWaiting.empty(); }
+
+    console::ScriptedKeyPoll<PageBytes> polls;
+    std::vector<KeyString> typedBefore;
+    std::vector<KeyString> typedWhileWaiting;
+    std::vector<KeyString> taken;
+};
+
+// A row's characters, the spaces at its end left off.
+std::string rowText(const PageBytes& page, int row) {
+    std::string text;
+    for (int column = 1; column <= console::kPageColumns; ++column) {
+        text += static_cast<char>(page[console::cellOffset(row, column)]);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The console as a browser page or a server session would put it together:
+// every part its own, none of them the terminal's or the file system's.
+class FakePartsTest : public testing::Test {
+  protected:
+    // The exit status of the whole intro run to its end.
+    int runIntro(std::map<int, KeyString> keysAtPoll) {
+        auto keys = std::make_unique<ScriptedTypedKeys>(
+            [this] { return display_->presented.back(); }, std::move(keysAtPoll));
+        keys->typedBefore = typedBefore_;
+        keys->typedWhileWaiting = typedWhileWaiting_;
+        keys_ = keys.get();
+        auto errorReport = std::make_unique<console::ErrorPrompt>(*keys, clock_);
+        console_ = std::make_unique<console::Console>(console::ConsoleParts{
+            .makeDisplay =
+                [this](TextScreen& page) {
+                    auto display = std::make_unique<RecordingDisplay>(page, clock_);
+                    display_ = display.get();
+                    return display;
+                },
+            .keys = std::move(keys),
+            .pictures = pictures_,
+            .errorReport = std::move(errorReport),
+        });
+        return exitStatusOf(*console_);
+    }
+
+    // The page shown at each poll (counted from 1).
+    const PageBytes& shownAtPoll(int poll) const {
+        return keys_->polls.snapshots.at(static_cast<std::size_t>(poll - 1));
+    }
+
+    console::FakeClock clock_;
+    PicturesInMemory pictures_ = introPictures();
+    std::vector<KeyString> typedBefore_;
+    std::vector<KeyString> typedWhileWaiting_;
+    std::unique_ptr<console::Console> console_;
+    // The console's own parts.
+    ScriptedTypedKeys* keys_ = nullptr;
+    RecordingDisplay* display_ = nullptr;
+};
+
+TEST_F(FakePartsTest, TheWholeIntroRunsToItsNormalEnd) {
+    const console::TimePoint start = clock_.now();
+    // The first shimmer takes its key at its 23rd poll, the three waits at
+    // their 2nd, 1st and 3rd, the second shimmer at its first.
+    EXPECT_EQ(runIntro({{23, console::characterKey('a')},
+                        {25, console::characterKey('b')},
+                        {26, console::extendedKey(0x3B)},
+                        {29, console::characterKey(3)},
+                        {30, console::characterKey('e')}}),
+              console::kNormalExitStatus);
+
+    ASSERT_EQ(keys_->polls.snapshots.size(), 30U);
+    EXPECT_EQ(shownAtPoll(1), picturePage(1));
+    for (int poll = 2; poll <= 23; ++poll) {
+        PageBytes expected = picturePage(1);
+        putPromptFrame(expected, poll - 1);
+        EXPECT_EQ(shownAtPoll(poll), expected) << "shimmer poll " << poll;
+    }
+    EXPECT_EQ(shownAtPoll(24), pageOneShown(kDark));
+    EXPECT_EQ(shownAtPoll(25), pageOneShown(kDark));
+    EXPECT_EQ(shownAtPoll(26), pageTwoShown(kDark));
+    for (int poll = 27; poll <= 29; ++poll) {
+        EXPECT_EQ(shownAtPoll(poll), picturePage(3)) << "poll " << poll;
+    }
+    EXPECT_EQ(shownAtPoll(30), creditsShown(kDark));
+
+    // The end blanks row 25 in the colour of the last glyph drawn, the
+    // frame's bright one.
+    PageBytes last = creditsShown(kDark);
+    putPromptFrame(last, 24);
+    blankArea(last, {25, 25, 1, 80}, kBright);
+    EXPECT_EQ(console_->screen().page(), last);
+    EXPECT_EQ(display_->handBacks, 1);
+    EXPECT_EQ(clock_.now(), start) << "nothing waits on a display that never paces";
+}
+
+// Wiped, the screen has its cursor on row 25: the report scrolls the page
+// up at each line end.
+TEST_F(FakePartsTest, AMissingPictureIsReportedInThePageAndTheWaitTakesOneKey) {
+    pictures_.remove("zor2.bin");
+    typedBefore_ = {console::characterKey('x')};
+    typedWhileWaiting_ = {console::characterKey('k')};
+    const console::TimePoint start = clock_.now();
+    EXPECT_EQ(runIntro({{1, console::characterKey('a')}}), console::kErrorExitStatus);
+
+    const std::string reportLine = "File not found in module MORROWG1 at address ";
+    ASSERT_GE(display_->presented.size(), 2U);
+    const PageBytes& waiting = display_->presented[display_->presented.size() - 2];
+    EXPECT_EQ(rowText(waiting, 23).substr(0, reportLine.size()), reportLine);
+    EXPECT_EQ(rowText(waiting, 24), "");
+    EXPECT_EQ(rowText(waiting, 25), "Hit any key to return to system");
+    const PageBytes& last = display_->presented.back();
+    EXPECT_EQ(rowText(last, 22).substr(0, reportLine.size()), reportLine);
+    EXPECT_EQ(rowText(last, 24), "Hit any key to return to system");
+    EXPECT_EQ(rowText(last, 25), "");
+
+    EXPECT_EQ(keys_->taken, (std::vector<KeyString>{"k"})) << "the key typed before is dropped";
+    EXPECT_EQ(display_->reportCursor, (console::CursorPlacement{25, 1}));
+    EXPECT_EQ(display_->handBacks, 1);
+    EXPECT_EQ(clock_.now() - start, std::chrono::milliseconds(250)) << "the pause before the wait";
 }
 
 }  // namespace

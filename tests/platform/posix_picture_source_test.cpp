@@ -595,5 +595,29 @@ TEST(FileErrorsTest, MapsEachStepsErrorsOntoTheReportedNumbers) {
     }
 }
 
+// The rows that the situations and the table above leave out.
+TEST(FileErrorsTest, MapsTheRemainingRowsOfEachTable) {
+    const ErrnoCase cases[] = {
+        {"open", [](int e) { return openErrorNumber(e, false); }, ENOENT, kFileNotFound},
+        {"open", [](int e) { return openErrorNumber(e, true); }, ENOTDIR, kPathNotFound},
+        {"open", [](int e) { return openErrorNumber(e, false); }, EISDIR, kPathFileAccessError},
+        {"open", [](int e) { return openErrorNumber(e, false); }, EPERM, kPathFileAccessError},
+        {"open", [](int e) { return openErrorNumber(e, false); }, EIO, kDeviceIoError},
+        {"open", [](int e) { return openErrorNumber(e, false); }, ENODEV, kDeviceIoError},
+        {"open", [](int e) { return openErrorNumber(e, false); }, EMFILE, kFileNotFound},
+        {"open", [](int e) { return openErrorNumber(e, false); }, ELOOP, kFileNotFound},
+        {"lock", lockErrorNumber, EOPNOTSUPP, kNoFileError},
+        {"lock", lockErrorNumber, EINVAL, kNoFileError},
+        {"lock", lockErrorNumber, ENOMEM, kOutOfMemory},
+        {"lock", lockErrorNumber, EBADF, kPermissionDenied},
+        {"read", readErrorNumber, EBADF, kBadFileMode},
+        {"read", readErrorNumber, EISDIR, kBadFileMode},
+    };
+    for (const ErrnoCase& row : cases) {
+        EXPECT_EQ(row.map(row.errnoValue), row.expected)
+            << row.step << " failing with errno " << row.errnoValue;
+    }
+}
+
 }  // namespace
 }  // namespace morrowg1::console

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,10 @@ struct ReadCase {
     std::optional<int> stop;
 };
 
+void PrintTo(const ReadCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class LoaderReadTest : public LoaderTest, public testing::WithParamInterface<ReadCase> {};
 
 TEST_P(LoaderReadTest, ReadsTheHeaderThenTheDataAndNothingPastIt) {
@@ -136,6 +141,9 @@ TEST_P(LoaderReadTest, ReadsTheHeaderThenTheDataAndNothingPastIt) {
     EXPECT_EQ(load(source_), GetParam().stop);
     EXPECT_EQ(source_.log.readsAsked, GetParam().readsAsked);
     EXPECT_TRUE(source_.log.closed);
+    if (GetParam().stop) {
+        EXPECT_EQ(closedAtStop_, true);
+    }
     EXPECT_EQ(screen_.page(), pageWithData(GetParam().changedBytes));
 }
 
@@ -167,6 +175,10 @@ struct FailureCase {
     int failure;
     std::size_t readsAsked;
 };
+
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class LoaderFailureTest : public LoaderTest, public testing::WithParamInterface<FailureCase> {};
 

@@ -1,6 +1,6 @@
 // The program's hold on the outside world: which standard streams are the
 // console, the display terminal in raw mode, the clock, and the signal guard.
-// It finds the pieces; main puts the console together from them.
+// It finds the pieces; the program's wiring hands them to the console.
 // One object, owned by main; its destructor hands the terminal back as found.
 #pragma once
 

@@ -1,5 +1,5 @@
 // An owned file descriptor, closed when its owner goes: the one owner of a
-// descriptor for the picture loader and the platform alike.
+// descriptor for the platform and the picture tool alike.
 #pragma once
 
 #include <unistd.h>

@@ -15,6 +15,7 @@
 #include "console/images/PictureNames.h"
 #include "console/interfaces/FileDescriptor.h"
 #include "platform/PictureFileErrors.h"
+#include "platform/RetryOnInterrupt.h"
 
 namespace morrowg1::platform {
 
@@ -22,15 +23,6 @@ namespace {
 
 using console::FileDescriptor;
 using console::PictureFailure;
-
-template <typename Call>
-int retryingInterrupts(Call call) {
-    int result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
 
 // ---- Finding the file, letter case ignored ------------------------------
 
@@ -45,7 +37,7 @@ OpenAttempt openForReading(const std::string& path) {
     if (path.find('\0') != std::string::npos) {
         return OpenAttempt{-1, ENOENT};
     }
-    const int descriptor = retryingInterrupts(
+    const int descriptor = retryOnInterrupt(
         [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
     return OpenAttempt{descriptor, descriptor < 0 ? errno : 0};
 }
@@ -106,12 +98,12 @@ int lockForSharedReading(int descriptor) {
     struct flock region {};
     region.l_type = F_RDLCK;
     region.l_whence = SEEK_SET;  // from byte 0, l_len 0: the whole file
-    if (retryingInterrupts([&] { return ::fcntl(descriptor, F_SETLK, &region); }) < 0) {
+    if (retryOnInterrupt([&] { return ::fcntl(descriptor, F_SETLK, &region); }) < 0) {
         if (const int failure = lockErrorNumber(errno); failure != kNoFileError) {
             return failure;
         }
     }
-    if (retryingInterrupts([&] { return ::flock(descriptor, LOCK_SH | LOCK_NB); }) < 0) {
+    if (retryOnInterrupt([&] { return ::flock(descriptor, LOCK_SH | LOCK_NB); }) < 0) {
         return lockErrorNumber(errno);
     }
     return kNoFileError;
@@ -148,10 +140,8 @@ class PosixPictureFile final : public console::PictureFile {
 
     // One read; a signal before any byte arrived does not count as one.
     std::variant<std::size_t, PictureFailure> read(std::span<std::uint8_t> buffer) override {
-        ssize_t got;
-        do {
-            got = ::read(file_.get(), buffer.data(), buffer.size());
-        } while (got < 0 && errno == EINTR);
+        const ssize_t got =
+            retryOnInterrupt([&] { return ::read(file_.get(), buffer.data(), buffer.size()); });
         if (got < 0) {
             return PictureFailure{readErrorNumber(errno)};
         }

@@ -188,6 +188,21 @@ bool partlyWipedInOrder(const ScreenGlyphs& before, const VirtualTerminal& termi
     return sawWiped && sawKept;
 }
 
+bool showsOnlyTheNotice(const VirtualTerminal& terminal, const std::vector<NoticeLine>& lines) {
+    for (int row = 1; row <= terminal.rows(); ++row) {
+        std::string expected;
+        for (const NoticeLine& line : lines) {
+            if (line.row == row) {
+                expected = std::string(static_cast<std::size_t>(line.column - 1), ' ') + line.text;
+            }
+        }
+        if (terminal.rowText(row) != expected) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string screenDump(const VirtualTerminal& terminal) {
     std::string dump;
     for (int row = 1; row <= kPageRows; ++row) {

@@ -73,6 +73,17 @@ inline constexpr CellArea kTextBox{12, 23, 26, 56};
 bool partlyWipedInOrder(const ScreenGlyphs& before, const VirtualTerminal& terminal,
                         const CellArea& area);
 
+// A line of the small-window notice where it stands in the window.
+struct NoticeLine {
+    int row;
+    int column;
+    std::string text;
+};
+
+// Every row of the window as it should read: the notice's lines where they
+// belong, the rest blank.
+bool showsOnlyTheNotice(const VirtualTerminal& terminal, const std::vector<NoticeLine>& lines);
+
 // The whole screen as text lines, for failure messages.
 std::string screenDump(const VirtualTerminal& terminal);
 

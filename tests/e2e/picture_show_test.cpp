@@ -1,12 +1,14 @@
 // morrowg1-picture show in a real pseudo-terminal, read back through a
-// terminal emulator: the picture as a person sees it, blinking where it
-// blinks, gone at the first key with the terminal as it was.
+// terminal emulator: the picture as a person sees it, in its place and
+// blinking where it blinks, a notice instead in a window too small, gone at
+// the first key with the terminal as it was.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "tests/e2e/EmulatedScreen.h"
 #include "tests/e2e/PtyRun.h"
 #include "tests/e2e/ScreenReading.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -21,21 +24,62 @@ namespace morrowg1::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using console::caseName;
 using console::TemporaryDirectory;
 
 const fs::path kTool = MORROWG1_PICTURE_TOOL;
 const fs::path kBuildDirectory = MORROWG1_BUILD_DIR;
 
-constexpr std::string_view kShellScreen = "\x1b[2J\x1b[5;1Huser@host:~$ ";
+using namespace std::chrono_literals;
+
+constexpr std::string_view kShellPrompt = "user@host:~$ ";
+
+// The window the picture is shown in, and the row of the shell's prompt.
+struct ShowWindow {
+    int rows = kTerminalRows;
+    int columns = kTerminalColumns;
+    int promptRow = 5;
+};
+
+// What the shell left: its earlier output the whole width of the window on
+// every row above its prompt, the cursor behind the prompt.
+std::string shellScreen(const ShowWindow& window) {
+    std::string screen = "\x1b[2J";
+    for (int row = 1; row < window.promptRow; ++row) {
+        std::string line = "output line " + std::to_string(row) + " ";
+        while (static_cast<int>(line.size()) < window.columns) {
+            line += static_cast<char>('a' + line.size() % 26);
+        }
+        screen += "\x1b[" + std::to_string(row) + ";1H" + line;
+    }
+    return screen + "\x1b[" + std::to_string(window.promptRow) + ";1H" + std::string(kShellPrompt);
+}
+
+// The glyphs of the window outside the page: right of it and below it.
+std::vector<char32_t> glyphsOutsideThePage(const VirtualTerminal& terminal) {
+    std::vector<char32_t> glyphs;
+    for (int row = 1; row <= terminal.rows(); ++row) {
+        const int first = row <= console::kPageRows ? console::kPageColumns + 1 : 1;
+        for (int column = first; column <= terminal.columns(); ++column) {
+            glyphs.push_back(terminal.glyph(row, column));
+        }
+    }
+    return glyphs;
+}
 
 class ShownPicture {
   public:
-    ShownPicture(const fs::path& folder, const std::vector<std::string>& arguments) {
-        screen_.feed(kShellScreen);
+    ShownPicture(const fs::path& folder, const std::vector<std::string>& arguments,
+                 const ShowWindow& window = {})
+        : screen_(window.rows, window.columns) {
+        screen_.feed(shellScreen(window));
+        shellOutside_ = glyphsOutsideThePage(terminal());
         PtyRunOptions options;
         options.binary = kTool;
         options.arguments = arguments;
         options.workingDirectory = folder;
+        options.rows = window.rows;
+        options.columns = window.columns;
         run_.emplace(screen_, options);
     }
 
@@ -44,10 +88,37 @@ class ShownPicture {
     bool waitFor(const std::function<bool(const VirtualTerminal&)>& condition) {
         return run_->waitUntil([&] { return condition(terminal()); });
     }
-    std::string dump() const { return screenDump(terminal()); }
+    // Looks at every screen the terminal shows for a while.
+    void watchFor(std::chrono::milliseconds duration,
+                  const std::function<void(const VirtualTerminal&)>& look) {
+        run_->waitUntil(
+            [&] {
+                look(terminal());
+                return false;
+            },
+            duration);
+    }
+    // The emulator first, so the program's answer to the resize lands in a
+    // window of the new size.
+    void resize(int rows, int columns) {
+        screen_.resize(rows, columns);
+        run_->resize(rows, columns);
+    }
+    // What lies outside the page is the shell's, and stays.
+    bool outsideThePageAsTheShellLeftIt() const {
+        return glyphsOutsideThePage(terminal()) == shellOutside_;
+    }
+    std::string dump() const {
+        std::string text;
+        for (int row = 1; row <= terminal().rows(); ++row) {
+            text += std::to_string(row) + "|" + terminal().rowText(row) + "\n";
+        }
+        return text;
+    }
 
   private:
     EmulatedScreen screen_;
+    std::vector<char32_t> shellOutside_;
     std::optional<PtyRun> run_;
 };
 
@@ -71,39 +142,141 @@ void writeScreenImage(const fs::path& path, const console::PageBytes& page) {
     console::writeFile(path, bytes);
 }
 
-TEST(PictureShowTest, ShowsTheProgramsPictureBlinkingUntilAKey) {
-    // The title picture with one of its glyphs set blinking.
-    console::PageBytes page = loadPicture(kBuildDirectory / "zor1.bin");
-    const auto [row, column] = visibleCellFrom(page, 10);
-    page[console::cellOffset(row, column) + 1] |= 0x80;
-    const char32_t glyph = console::cp437ToUnicode(page[console::cellOffset(row, column)]);
-    const TemporaryDirectory folder;
-    const fs::path picture = folder.path() / "blinking.bin";
-    writeScreenImage(picture, page);
+// The title picture with one of its glyphs set blinking, in a file.
+struct BlinkingPicture {
+    explicit BlinkingPicture(const fs::path& folder)
+        : page(loadPicture(kBuildDirectory / "zor1.bin")), file(folder / "blinking.bin") {
+        std::tie(row, column) = visibleCellFrom(page, 10);
+        page[console::cellOffset(row, column) + 1] |= 0x80;
+        glyph = console::cp437ToUnicode(page[console::cellOffset(row, column)]);
+        writeScreenImage(file, page);
+    }
 
-    ShownPicture shown(folder.path(), {"show", picture.string()});
-    ASSERT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
-        return firstRowNotShowing(terminal, page, 1, console::kPageRows) == 0;
-    })) << shown.dump();
-    const console::Attribute attribute = page[console::cellOffset(3, 40) + 1];
-    EXPECT_EQ(pcForeground(shown.terminal().cell(3, 40), ColourNaming::Standard16),
-              console::foregroundOf(attribute));
-    EXPECT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
-        return terminal.glyph(row, column) == U' ';
-    })) << "the blinking cell never went dark";
-    EXPECT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
-        return terminal.glyph(row, column) == glyph;
-    })) << "the blinking cell never came back";
+    console::PageBytes page;
+    fs::path file;
+    int row = 1;
+    int column = 1;
+    char32_t glyph = U' ';
+};
+
+enum class BlinkPhase { Shown, Dark };
+
+// The phase in which the window's top-left corner shows the picture: every
+// cell of the page in its place, the blinking one shown or dark. None while
+// anything else is there.
+std::optional<BlinkPhase> phaseShown(const VirtualTerminal& terminal,
+                                     const BlinkingPicture& picture) {
+    for (int row = 1; row <= console::kPageRows; ++row) {
+        const bool rest =
+            row == picture.row
+                ? rowShowsPicture(terminal, picture.page, row, 1, picture.column - 1) &&
+                      rowShowsPicture(terminal, picture.page, row, picture.column + 1)
+                : rowShowsPicture(terminal, picture.page, row);
+        if (!rest) {
+            return std::nullopt;
+        }
+    }
+    const char32_t blinking = terminal.glyph(picture.row, picture.column);
+    if (blinking == picture.glyph) {
+        return BlinkPhase::Shown;
+    }
+    return blinking == U' ' ? std::optional(BlinkPhase::Dark) : std::nullopt;
+}
+
+// Through a few blink phases, every screen shows the picture in place, and
+// the blinking cell both shown and dark.
+void expectBlinkingInPlace(ShownPicture& shown, const BlinkingPicture& picture) {
+    bool onlyThePictureSeen = true;
+    bool shownSeen = false;
+    bool darkSeen = false;
+    shown.watchFor(1200ms, [&](const VirtualTerminal& terminal) {
+        const std::optional<BlinkPhase> phase = phaseShown(terminal, picture);
+        onlyThePictureSeen =
+            onlyThePictureSeen && phase.has_value() && shown.outsideThePageAsTheShellLeftIt();
+        shownSeen = shownSeen || phase == BlinkPhase::Shown;
+        darkSeen = darkSeen || phase == BlinkPhase::Dark;
+    });
+    EXPECT_TRUE(onlyThePictureSeen) << shown.dump();
+    EXPECT_TRUE(shownSeen) << "the blinking cell never showed";
+    EXPECT_TRUE(darkSeen) << "the blinking cell never went dark";
     EXPECT_FALSE(shown.terminal().cursorVisible());
+}
 
+// A key ends the show: the window blank, the cursor at the top, the terminal
+// in its modes.
+void expectEndedByAKey(ShownPicture& shown) {
     shown.run().sendKeys("x");
     const std::optional<ExitStatus> status = shown.run().waitForExit();
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(screenBlank(shown.terminal())) << shown.dump();
+    EXPECT_EQ(describe(*status), describe({true, 0}));
+    for (int row = 1; row <= shown.terminal().rows(); ++row) {
+        EXPECT_EQ(shown.terminal().rowText(row), "") << "row " << row;
+    }
     EXPECT_TRUE(shown.terminal().cursorVisible());
+    EXPECT_EQ(shown.terminal().cursor(), (console::TerminalCursor{1, 1}));
     EXPECT_EQ(console::modesDifference(shown.run().modesBefore(), shown.run().modesAfter()), "");
+}
+
+struct WindowCase {
+    const char* name;
+    ShowWindow window;
+};
+
+class PictureShowWindowTest : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(PictureShowWindowTest, ShowsTheProgramsPictureInPlaceBlinkingUntilAKey) {
+    const TemporaryDirectory folder;
+    const BlinkingPicture picture(folder.path());
+    ShownPicture shown(folder.path(), {"show", picture.file.string()}, GetParam().window);
+    ASSERT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
+        return phaseShown(terminal, picture).has_value();
+    })) << shown.dump();
+    const console::Attribute attribute = picture.page[console::cellOffset(3, 40) + 1];
+    EXPECT_EQ(pcForeground(shown.terminal().cell(3, 40), ColourNaming::Standard16),
+              console::foregroundOf(attribute));
+    expectBlinkingInPlace(shown, picture);
+    expectEndedByAKey(shown);
+}
+
+// The intro's first operation scrolls the terminal when the shell left the
+// cursor on row 25 or below; the picture is shown where it is all the same,
+// and beside it the shell's output stays where it was.
+INSTANTIATE_TEST_SUITE_P(Windows, PictureShowWindowTest,
+                         testing::Values(WindowCase{"EightyByTwentyFive", {25, 80, 5}},
+                                         WindowCase{"PromptOnTheBottomRow", {25, 80, 25}},
+                                         WindowCase{"Larger", {30, 100, 30}}),
+                         caseName);
+
+TEST(PictureShowTest, InAWindowTooSmallTheNoticeShowsThenThePageWholeWhenItGrows) {
+    const TemporaryDirectory folder;
+    const BlinkingPicture picture(folder.path());
+    ShownPicture shown(folder.path(), {"show", picture.file.string()}, {24, 80, 24});
+    const std::vector<NoticeLine> notice{{12, 23, "The intro needs a window of 80 x 25."},
+                                         {13, 31, "This one is 80 x 24."}};
+    ASSERT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
+        return showsOnlyTheNotice(terminal, notice);
+    })) << shown.dump();
+    // The page blinks on in memory; nothing of it may reach the window.
+    bool onlyNoticeSeen = true;
+    shown.watchFor(800ms, [&](const VirtualTerminal& terminal) {
+        onlyNoticeSeen = onlyNoticeSeen && showsOnlyTheNotice(terminal, notice);
+    });
+    EXPECT_TRUE(onlyNoticeSeen) << shown.dump();
+
+    shown.resize(console::kPageRows, console::kPageColumns);
+    std::string halfDrawnSeen;
+    ASSERT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
+        if (phaseShown(terminal, picture)) {
+            return true;
+        }
+        if (halfDrawnSeen.empty() && !showsOnlyTheNotice(terminal, notice)) {
+            halfDrawnSeen = shown.dump();
+        }
+        return false;
+    })) << shown.dump();
+    EXPECT_EQ(halfDrawnSeen, "") << "the page came whole, in one frame";
+    expectBlinkingInPlace(shown, picture);
+    expectEndedByAKey(shown);
 }
 
 TEST(PictureShowTest, ASmallAnsiPictureIsPaddedAndItsWarningFollowsTheShow) {
@@ -136,7 +309,7 @@ TEST(PictureShowTest, WithStandardOutputInAFileItSaysSoAndDrawsNothing) {
     const TemporaryDirectory folder;
     writeScreenImage(folder.path() / "zor1.bin", loadPicture(kBuildDirectory / "zor1.bin"));
     EmulatedScreen screen;
-    screen.feed(kShellScreen);
+    screen.feed(shellScreen(ShowWindow{}));
     PtyRunOptions options;
     options.binary = kTool;
     options.arguments = {"show", "zor1.bin"};

@@ -107,29 +107,6 @@ class WindowSession {
     std::unique_ptr<PtyRun> run_;
 };
 
-struct NoticeLine {
-    int row;
-    int column;
-    std::string text;
-};
-
-// Every row as it should read: the notice's lines where they belong, the
-// rest blank.
-bool showsOnlyTheNotice(const VirtualTerminal& terminal, const std::vector<NoticeLine>& lines) {
-    for (int row = 1; row <= terminal.rows(); ++row) {
-        std::string expected;
-        for (const NoticeLine& line : lines) {
-            if (line.row == row) {
-                expected = std::string(static_cast<std::size_t>(line.column - 1), ' ') + line.text;
-            }
-        }
-        if (terminal.rowText(row) != expected) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool showsTheShellAsItWas(const VirtualTerminal& terminal) {
     for (int row = 1; row <= terminal.rows(); ++row) {
         if (terminal.rowText(row) != (row == 2 ? std::string("user@host:~$") : std::string())) {

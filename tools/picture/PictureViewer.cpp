@@ -1,46 +1,89 @@
 #include "tools/picture/PictureViewer.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
-#include "console/display/Pacing.h"
-#include "console/keys/Keyboard.h"
-#include "console/rendering/Presenter.h"
+#include "console/display/TerminalDisplay.h"
+#include "console/display/WindowSequences.h"
+#include "console/errors/ErrorStop.h"
+#include "console/input/TerminalKeys.h"
+#include "console/page/TextScreen.h"
 #include "console/rendering/TerminalSequences.h"
 
 namespace morrowg1::picture {
 
 namespace {
 
-using console::CursorPlacement;
-using console::Presenter;
+using console::TerminalDisplay;
+using console::TerminalKeys;
+using console::TextScreen;
 
-// ED 2: the picture goes with the viewer, as a pager's page does, and the
-// shell's prompt comes back on a clean screen.
-constexpr std::string_view kEraseDisplay = "\x1b[2J";
+// The viewer's only operation places the cursor inside the page.
+class UnreachableStop final : public console::ErrorStop {
+  public:
+    [[noreturn]] void stopWithError(int errorNumber, console::ErrorLocation) override {
+        throw std::logic_error("the picture viewer stopped with error " +
+                               std::to_string(errorNumber));
+    }
+};
+
+// The page, its display and its keys, put together as the program puts its
+// console together: the display once the page exists, then listening to it.
+class TerminalViewer {
+  public:
+    explicit TerminalViewer(const ViewerSetup& setup)
+        : terminal_(setup.display),
+          screen_(stop_),
+          keys_(setup.keyboard, setup.clock, true),
+          // Typed on the display, the keys come mixed with its answers.
+          display_(setup.display, setup.clock, setup.capabilities, screen_,
+                   &setup.keyboard == &setup.display ? &keys_.keyboard() : nullptr) {
+        screen_.listenWith(display_);
+    }
+
+    void show(const console::PageBytes& page) {
+        // The page starts at the top-left corner whatever the shell left: from
+        // row 25 the first operation would scroll the terminal, and with it
+        // the shell's output beside the page in a larger window. That
+        // operation hides the cursor before the picture comes.
+        display_.learnStartCursor();
+        screen_.adoptStartCursor(1, 1);
+        screen_.placeCursor(1, 1);
+        screen_.writePageBytes(0, page);
+    }
+
+    void waitForKey() {
+        std::optional<console::KeyString> key;
+        do {
+            key = keys_.pollKey(display_);
+        } while (key && key->empty());
+    }
+
+    // ED 2 after the display's own hand-back: the picture goes with the
+    // viewer, as a pager's page does, and the shell's prompt comes back on a
+    // clean screen with the cursor at the top.
+    void handBack() {
+        display_.handBack();
+        terminal_.write(std::string(console::sequence::kResetAttributes) +
+                        std::string(console::sequence::kEraseDisplay));
+    }
+
+  private:
+    console::Terminal& terminal_;
+    UnreachableStop stop_;
+    TextScreen screen_;
+    TerminalKeys keys_;
+    TerminalDisplay display_;
+};
 
 }  // namespace
 
 void showUntilKey(const ViewerSetup& setup, const console::PageBytes& page) {
-    Presenter presenter(setup.capabilities);
-    console::Pacing pacing(setup.clock);
-    console::Keyboard keyboard(setup.keys, setup.clock);
-    presenter.bytesChanged(0, console::kPageBytes);
-    const bool blinking = Presenter::anyCellBlinks(page);
-    while (!keyboard.hasKey() && !keyboard.ended()) {
-        if (setup.display.takeRepaintRequest()) {
-            presenter.invalidate();
-        }
-        const std::string frame = presenter.frame(page, pacing.blinkVisible(), std::nullopt);
-        if (!frame.empty()) {
-            setup.display.write(frame);
-        }
-        // The page stays still: only blinking cells change, at their phase;
-        // a resize wakes the wait to repaint.
-        keyboard.waitForKeys(blinking ? std::optional(pacing.nextBlinkChange()) : std::nullopt);
-    }
-    setup.display.write(std::string(console::sequence::kResetAttributes) +
-                        std::string(kEraseDisplay) + Presenter::handBack(CursorPlacement{1, 1}));
+    TerminalViewer viewer(setup);
+    viewer.show(page);
+    viewer.waitForKey();
+    viewer.handBack();
 }
 
 }  // namespace morrowg1::picture

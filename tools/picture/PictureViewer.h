@@ -1,5 +1,6 @@
-// One page on the terminal, drawn by the program's own presenter at the
-// program's own pace, blinking cells blinking, until a key is pressed.
+// One page on the terminal as the intro shows its pictures, through the
+// console's own terminal display (its pacing, blink, window fit and notice
+// in a window too small) and the keys typed at the terminal, until a key.
 #pragma once
 
 #include "console/interfaces/ByteStreams.h"
@@ -11,8 +12,8 @@ namespace morrowg1::picture {
 
 struct ViewerSetup {
     console::Terminal& display;
-    // The keyboard: the display itself, or another terminal.
-    console::ByteInput& keys;
+    // Where keys are typed: the display itself, or another terminal.
+    console::Terminal& keyboard;
     console::Clock& clock;
     console::TerminalCapabilities capabilities;
 };

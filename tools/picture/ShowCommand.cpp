@@ -30,6 +30,8 @@ int runShow(const ShowRequest& request, const FormatRegistry& formats, Messages&
                                   "cannot show it: there is no terminal to show it on");
         }
         console::Terminal* keyboard = platform.keyboard();
+        // With standard input redirected, the keys are still typed on the
+        // terminal the picture is shown on.
         showUntilKey({*display, keyboard != nullptr ? *keyboard : *display, platform.clock(),
                       platform.capabilities()},
                      fitted.page);

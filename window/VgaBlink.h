@@ -9,7 +9,9 @@
 
 namespace morrowg1::window {
 
-inline constexpr console::Duration kBlinkHalfPeriod =
+// Half a blink cycle in the window, slightly quicker than on a terminal,
+// whose frames keep to a 60 Hz grid.
+inline constexpr console::Duration kVgaBlinkHalfPeriod =
     std::chrono::duration_cast<console::Duration>(std::chrono::microseconds(1'000'000 * 16 / 70));
 
 class VgaBlink {
@@ -21,12 +23,12 @@ class VgaBlink {
     }
 
     console::TimePoint nextChangeAfter(console::TimePoint time) const {
-        return epoch_ + (halvesBefore(time) + 1) * kBlinkHalfPeriod;
+        return epoch_ + (halvesBefore(time) + 1) * kVgaBlinkHalfPeriod;
     }
 
   private:
     long long halvesBefore(console::TimePoint time) const {
-        return time < epoch_ ? 0 : (time - epoch_) / kBlinkHalfPeriod;
+        return time < epoch_ ? 0 : (time - epoch_) / kVgaBlinkHalfPeriod;
     }
 
     console::TimePoint epoch_;

@@ -16,8 +16,9 @@ constexpr Duration kFramePeriod = duration_cast<Duration>(microseconds(16667));
 // A full-screen wipe of 2000 cells is seen to sweep the screen in half a
 // second.
 constexpr Duration kCellTime = duration_cast<Duration>(microseconds(250));
-// Half a blink cycle: 16 frames of the PC's 60 Hz display.
-constexpr Duration kBlinkHalfPeriod = duration_cast<Duration>(milliseconds(267));
+// Half a blink cycle on a terminal: 16 frames of the 60 Hz grid the
+// terminal's frames keep to. The window blinks at the VGA's own rate.
+constexpr Duration kTerminalBlinkHalfPeriod = duration_cast<Duration>(milliseconds(267));
 
 // One wake a frame; a last stretch shorter than half a frame is slept with
 // the frame before it rather than on its own.
@@ -46,8 +47,8 @@ void Pacing::pollEnded() {
 }
 
 TimePoint Pacing::nextBlinkChange() const {
-    const auto phasesPassed = (clock_.now() - epoch_) / kBlinkHalfPeriod;
-    return epoch_ + (phasesPassed + 1) * kBlinkHalfPeriod;
+    const auto phasesPassed = (clock_.now() - epoch_) / kTerminalBlinkHalfPeriod;
+    return epoch_ + (phasesPassed + 1) * kTerminalBlinkHalfPeriod;
 }
 
 void Pacing::cellsPrinted(std::size_t count, const PresentFrame& presentFrame) {
@@ -82,7 +83,7 @@ void Pacing::sleepPresenting(TimePoint until, const PresentFrame& presentFrame) 
 }
 
 bool Pacing::blinkVisible() const {
-    return ((clock_.now() - epoch_) / kBlinkHalfPeriod) % 2 == 0;
+    return ((clock_.now() - epoch_) / kTerminalBlinkHalfPeriod) % 2 == 0;
 }
 
 }  // namespace morrowg1::console

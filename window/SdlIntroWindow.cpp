@@ -1,4 +1,4 @@
-#include "window/WindowSupport.h"
+#include "window/SdlIntroWindow.h"
 
 #include "window/SdlWindow.h"
 #include "window/WindowDisplay.h"
@@ -27,11 +27,7 @@ class SdlIntroWindow final : public IntroWindow {
 
 }  // namespace
 
-bool windowSupported() {
-    return true;
-}
-
-std::variant<std::unique_ptr<IntroWindow>, std::string> openWindow() {
+OpenedWindow openSdlIntroWindow() {
     auto opened = SdlWindow::open();
     if (auto* error = std::get_if<std::string>(&opened)) {
         return std::move(*error);

@@ -20,9 +20,11 @@ std::string missingModule(const std::vector<std::filesystem::path>& places) {
     if (places.empty()) {
         return "no window library: the program cannot tell which folder it is in";
     }
-    std::string message = "no window library: there is no " + places.front().string();
+    std::string message = std::string("no window library: ") + kWindowModuleFile;
+    message += places.size() == 1 ? " is not in " : " is neither in ";
+    message += places.front().parent_path().string();
     for (auto place = places.begin() + 1; place != places.end(); ++place) {
-        message += " nor " + place->string();
+        message += " nor in " + place->parent_path().string();
     }
     return message;
 }

@@ -21,6 +21,7 @@
 #include "tests/e2e/IntroSession.h"
 #include "tests/e2e/PtyRun.h"
 #include "tests/e2e/ScreenReading.h"
+#include "tests/e2e/WindowLibraries.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/IntroTexts.h"
 #include "tests/support/PageOnTerminal.h"
@@ -344,6 +345,16 @@ TEST_F(PreconditionsTest, TerminationSignalInTheShimmerHandsTheTerminalBack) {
     EXPECT_TRUE(!status->exited && status->code == SIGTERM) << describe(*status);
     EXPECT_TRUE(session.terminal().cursorVisible()) << session.dump();
     expectModesRestored(session.run());
+}
+
+// What a program on a terminal needs, and no window's libraries: those are
+// loaded only with a window.
+TEST_F(PreconditionsTest, OnTheTerminalNoLibraryOfAWindowIsMapped) {
+    Session session;
+    ASSERT_TRUE(session.waitForShimmer()) << session.dump();
+    EXPECT_EQ(windowLibrariesMappedBy(session.run().pid()), std::vector<std::string>{});
+    session.run().sendSignal(SIGTERM);
+    EXPECT_TRUE(session.run().waitForExit());
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "tests/e2e/IntroPages.h"
 #include "tests/e2e/ScreenReading.h"
 #include "tests/e2e/VirtualXServer.h"
+#include "tests/e2e/WindowLibraries.h"
 #include "tests/e2e/WindowProgram.h"
 #include "tests/e2e/WindowScreen.h"
 #include "tests/e2e/XClient.h"
@@ -194,6 +196,23 @@ TEST(WindowTest, ClosingItEndsTheProgramAtOnceAsANormalEnd) {
     EXPECT_FALSE(session.x.windowExists(*session.window));
 }
 
+// The libraries a terminal run goes without come with the window.
+TEST(WindowTest, ItsLibrariesAreLoadedWithIt) {
+    WindowSession session({.arguments = {"--window"}});
+    ASSERT_EQ(session.waitForStage(kTitleStage), "");
+    const std::vector<std::string> libraries = windowLibrariesMappedBy(session.program->pid());
+    const auto mapped = [&](std::string_view name) {
+        return std::any_of(libraries.begin(), libraries.end(), [&](const std::string& library) {
+            return fs::path(library).filename().string().starts_with(name);
+        });
+    };
+    EXPECT_TRUE(mapped("morrowg1-window.so"));
+    EXPECT_TRUE(mapped("libSDL2"));
+    EXPECT_TRUE(mapped("libX11"));
+    session.x.askToClose(*session.window);
+    EXPECT_TRUE(session.program->waitForExit().has_value());
+}
+
 TEST(WindowTest, ClosingItInTheMiddleOfAWipeEndsTheProgram) {
     WindowSession session({.arguments = {"--window"}});
     ASSERT_EQ(session.waitForStage(kTitleStage), "");
@@ -328,6 +347,71 @@ TEST(WindowOpeningFailureTest, AskedForWithNoDisplayItSaysWhyAndEndsWithOne) {
     EXPECT_TRUE(error.starts_with("morrowg1: ")) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 }
+
+// ---------------------------------------------------------------------------
+// The program without its window library: alone in a folder, or beside a
+// file of that name that is no library.
+
+enum class WindowLibrary { Missing, NotALibrary };
+
+struct LibraryCase {
+    const char* name;
+    WindowLibrary library;
+    std::vector<std::string> arguments;
+    int exitStatus;
+    // What the one line on standard error says before the program's folder;
+    // empty: nothing is said.
+    std::string_view errorStart;
+};
+
+class WithoutWindowLibraryTest : public ::testing::TestWithParam<LibraryCase> {};
+
+TEST_P(WithoutWindowLibraryTest, AskedItSaysSoInOneLineFromADesktopItRunsWithoutAWindow) {
+    const LibraryCase& c = GetParam();
+    const console::TemporaryDirectory folder;
+    const fs::path binary = folder.path() / "morrowg1";
+    fs::copy_file(kBinary, binary);
+    if (c.library == WindowLibrary::NotALibrary) {
+        console::writeFile(folder.path() / "morrowg1-window.so", std::string_view("not ELF\n"));
+    }
+    VirtualXServer server(kScreenWidth, kScreenHeight);
+    XClient x(server.displayName());
+    WindowProgram program({.binary = binary,
+                           .workingDirectory = kBuildDirectory,
+                           .arguments = c.arguments,
+                           .display = server.displayName()});
+    const auto status = program.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == c.exitStatus) << describe(*status);
+    const std::string error = program.standardError();
+    if (c.errorStart.empty()) {
+        EXPECT_EQ(error, "");
+    } else {
+        EXPECT_TRUE(
+            error.starts_with(std::string(c.errorStart) + fs::canonical(folder.path()).string()))
+            << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        EXPECT_TRUE(error.ends_with('\n')) << error;
+    }
+    EXPECT_FALSE(x.waitForWindow(kTitle, std::chrono::milliseconds(0)).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Library, WithoutWindowLibraryTest,
+    ::testing::Values(
+        LibraryCase{"AskedWhereItIsMissing",
+                    WindowLibrary::Missing,
+                    {"--window"},
+                    1,
+                    "morrowg1: no window library: morrowg1-window.so is neither in "},
+        LibraryCase{"AskedWhereItIsNoLibrary",
+                    WindowLibrary::NotALibrary,
+                    {"--window"},
+                    1,
+                    "morrowg1: cannot load the window library: "},
+        LibraryCase{"DesktopLauncherWhereItIsMissing", WindowLibrary::Missing, {}, 0, ""},
+        LibraryCase{"DesktopLauncherWhereItIsNoLibrary", WindowLibrary::NotALibrary, {}, 0, ""}),
+    console::caseName);
 
 }  // namespace
 }  // namespace morrowg1::e2e

@@ -30,7 +30,9 @@ std::string missingModule(const std::vector<std::filesystem::path>& places) {
 }
 
 std::string loadFailure() {
-    return std::string("cannot load the window library: ") + dlerror();
+    const char* reason = dlerror();
+    return std::string("cannot load the window library: ") +
+           (reason != nullptr ? reason : "no reason given");
 }
 
 // The module stays to the end of the process, as the window it opens does

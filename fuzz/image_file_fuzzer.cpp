@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const PageBytes& page = std::get<PageBytes>(decoded);
     require(size >= kImageFileBytes, "a page came out of a file too short to hold one");
-    require(std::equal(page.begin(), page.end(), data + kImageHeaderBytes),
+    require(std::equal(page.begin(), page.end(), data + ScreenImageHeader::kSize),
             "the page is not the file's first data bytes");
     const std::vector<std::uint8_t> encoded = encodeScreenImage(page);
     const auto again = decodeScreenImage(encoded);

@@ -17,6 +17,7 @@
 
 #include "console/errors/ErrorTexts.h"
 #include "console/images/ScreenImage.h"
+#include "console/images/ScreenImageFormat.h"
 #include "console/page/PageListener.h"
 #include "console/page/TextScreen.h"
 #include "fuzz/FuzzCheck.h"
@@ -85,8 +86,7 @@ PageBytes earlierPage() {
 }
 
 std::size_t lengthField(std::span<const std::uint8_t> file) {
-    return file[ScreenImageHeader::kLengthField] |
-           std::size_t{file[ScreenImageHeader::kLengthField + 1]} << 8;
+    return ScreenImageHeader::of(file).length();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/errors/ErrorTexts.h"
+#include "console/images/ScreenImageFormat.h"
 
 namespace morrowg1::console {
 

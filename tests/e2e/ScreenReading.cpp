@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "console/images/ScreenImageFormat.h"
 #include "console/page/Cp437.h"
 #include "console/page/Palette.h"
 #include "console/page/Utf8.h"
@@ -17,7 +18,6 @@ using console::ColourIndex;
 using console::kPageColumns;
 using console::kPageRows;
 
-constexpr std::size_t kImageHeaderBytes = 7;
 constexpr int kColourCount = 16;
 
 // Code page 437 has three blanks (0, 32, 255); a terminal may show any as
@@ -122,11 +122,11 @@ console::PageBytes loadPicture(const std::filesystem::path& file) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(stream)),
                             std::istreambuf_iterator<char>());
     console::PageBytes page{};
-    if (bytes.size() < kImageHeaderBytes + page.size()) {
+    if (bytes.size() < console::ScreenImageHeader::kSize + page.size()) {
         throw std::runtime_error("not a full-page screen image: " + file.string());
     }
     for (std::size_t index = 0; index < page.size(); ++index) {
-        page[index] = static_cast<std::uint8_t>(bytes[kImageHeaderBytes + index]);
+        page[index] = static_cast<std::uint8_t>(bytes[console::ScreenImageHeader::kSize + index]);
     }
     return page;
 }

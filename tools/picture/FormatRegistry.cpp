@@ -8,10 +8,9 @@
 
 namespace morrowg1::picture {
 
-namespace {
+using console::ScreenImageHeader;
 
-constexpr std::size_t kSegmentOffset = 1;
-constexpr std::size_t kLengthOffset = 5;
+namespace {
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
     const auto lower = [](char letter) { return std::tolower(static_cast<unsigned char>(letter)); };
@@ -68,8 +67,12 @@ const PictureFormat* FormatRegistry::forReading(std::string_view path, ByteView 
 // by glyph 0xB8 and a length that fits the file: rare enough to take the
 // header's word.
 bool looksLikeScreenImage(ByteView file) {
-    return file.size() >= kImageHeaderBytes && wordAt(file, kSegmentOffset) == kColourTextSegment &&
-           kImageHeaderBytes + wordAt(file, kLengthOffset) <= file.size();
+    if (file.size() < ScreenImageHeader::kSize) {
+        return false;
+    }
+    const auto header = ScreenImageHeader::of(file);
+    return header.segment() == console::kColourTextSegment &&
+           ScreenImageHeader::kSize + header.length() <= file.size();
 }
 
 std::string unknownFormat(const FormatRegistry& formats, const std::optional<std::string>& name) {

@@ -4,52 +4,34 @@
 
 namespace morrowg1::picture {
 
-using namespace console;
-
-namespace {
-
-void appendWord(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
-    bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-}
-
-std::size_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::size_t>(bytes[offset]) |
-           (static_cast<std::size_t>(bytes[offset + 1]) << 8);
-}
-
-constexpr std::size_t kLengthFieldOffset = 5;
-
-}  // namespace
+using console::ScreenImageHeader;
 
 std::vector<std::uint8_t> encodeScreenImage(const PageBytes& page) {
+    const auto header = ScreenImageHeader::ofColourText(static_cast<std::uint16_t>(kPageBytes));
     std::vector<std::uint8_t> file;
     file.reserve(kImageFileBytes);
-    file.push_back(kImageMarker);
-    appendWord(file, kColourTextSegment);
-    appendWord(file, 0);
-    appendWord(file, static_cast<std::uint16_t>(kPageBytes));
+    file.insert(file.end(), header.bytes.begin(), header.bytes.end());
     file.insert(file.end(), page.begin(), page.end());
     return file;
 }
 
 std::variant<PageBytes, std::string> decodeScreenImage(std::span<const std::uint8_t> file) {
-    if (file.size() < kImageHeaderBytes) {
+    if (file.size() < ScreenImageHeader::kSize) {
         return "the file has " + std::to_string(file.size()) + " bytes, fewer than the " +
-               std::to_string(kImageHeaderBytes) + "-byte header";
+               std::to_string(ScreenImageHeader::kSize) + "-byte header";
     }
-    const std::size_t length = wordAt(file, kLengthFieldOffset);
+    const std::size_t length = ScreenImageHeader::of(file).length();
     if (length < kPageBytes) {
         return "the header gives " + std::to_string(length) + " data bytes; a full page needs " +
                std::to_string(kPageBytes);
     }
-    const std::size_t present = file.size() - kImageHeaderBytes;
+    const std::size_t present = file.size() - ScreenImageHeader::kSize;
     if (present < length) {
         return "the header gives " + std::to_string(length) + " data bytes but the file holds " +
                std::to_string(present);
     }
     PageBytes page{};
-    std::copy_n(file.begin() + kImageHeaderBytes, kPageBytes, page.begin());
+    std::copy_n(file.begin() + ScreenImageHeader::kSize, kPageBytes, page.begin());
     return page;
 }
 

@@ -1,5 +1,5 @@
-// Screen image files: a 7-byte header naming where the bytes were saved
-// from, then the saved text page.
+// Screen image files as the picture tool reads and writes them: the header
+// the program's own pictures carry, then one whole page.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/images/ScreenImageFormat.h"
 #include "console/page/PageLayout.h"
 
 namespace morrowg1::picture {
@@ -15,10 +16,7 @@ namespace morrowg1::picture {
 using console::kPageBytes;
 using console::PageBytes;
 
-inline constexpr std::uint8_t kImageMarker = 0xFD;
-inline constexpr std::uint16_t kColourTextSegment = 0xB800;
-inline constexpr std::size_t kImageHeaderBytes = 7;
-inline constexpr std::size_t kImageFileBytes = kImageHeaderBytes + kPageBytes;
+inline constexpr std::size_t kImageFileBytes = console::ScreenImageHeader::kSize + kPageBytes;
 
 std::vector<std::uint8_t> encodeScreenImage(const PageBytes& page);
 

@@ -10,11 +10,7 @@
 
 namespace morrowg1::picture {
 
-namespace {
-
-constexpr std::size_t kLengthFieldOffset = 5;
-
-}  // namespace
+using console::ScreenImageHeader;
 
 ReadResult readScreenImage(ByteView file) {
     const auto decoded = decodeScreenImage(file);
@@ -25,7 +21,7 @@ ReadResult readScreenImage(ByteView file) {
     // A record after the data, never inside it.
     const SauceSplit split = splitSauce(file);
     if (split.sauce &&
-        split.content.size() >= kImageHeaderBytes + wordAt(file, kLengthFieldOffset)) {
+        split.content.size() >= ScreenImageHeader::kSize + ScreenImageHeader::of(file).length()) {
         reading.picture.sauce = split.sauce;
     }
     return reading;

@@ -12,10 +12,7 @@ namespace morrowg1::picture {
 namespace {
 
 using console::kPageBytes;
-
-constexpr std::size_t kSegmentAt = 1;
-constexpr std::size_t kOffsetAt = 3;
-constexpr std::size_t kLengthAt = 5;
+using console::ScreenImageHeader;
 
 std::string hexadecimal(unsigned value, int digits) {
     char text[8];
@@ -23,20 +20,25 @@ std::string hexadecimal(unsigned value, int digits) {
     return text;
 }
 
+// Segment:offset, as a PC debugger writes it.
+std::string address(unsigned segment, unsigned offset) {
+    return hexadecimal(segment, 4) + ":" + hexadecimal(offset, 4);
+}
+
 std::string plural(std::size_t count, const std::string& one, const std::string& many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void noteHeader(ByteView file, ImageCheck& check) {
-    if (file[0] != kImageMarker) {
-        check.oddities.push_back("the marker is 0x" + hexadecimal(file[0], 2) + ", not 0xFD");
+void noteHeader(const ScreenImageHeader& header, ImageCheck& check) {
+    if (header.marker() != console::kScreenImageMarker) {
+        check.oddities.push_back("the marker is 0x" + hexadecimal(header.marker(), 2) + ", not 0x" +
+                                 hexadecimal(console::kScreenImageMarker, 2));
     }
-    const unsigned segment = wordAt(file, kSegmentAt);
-    const unsigned offset = wordAt(file, kOffsetAt);
-    if (segment != kColourTextSegment || offset != 0) {
-        check.oddities.push_back("it was saved from " + hexadecimal(segment, 4) + ":" +
-                                 hexadecimal(offset, 4) +
-                                 ", not from the colour text page at B800:0000");
+    if (header.segment() != console::kColourTextSegment ||
+        header.offset() != console::kColourTextOffset) {
+        check.oddities.push_back("it was saved from " + address(header.segment(), header.offset()) +
+                                 ", not from the colour text page at " +
+                                 address(console::kColourTextSegment, console::kColourTextOffset));
     }
 }
 
@@ -85,23 +87,25 @@ void noteTrailingBytes(ByteView file, std::size_t dataEnd, ImageCheck& check) {
 
 ImageCheck checkScreenImage(ByteView file) {
     ImageCheck check;
-    if (file.size() < kImageHeaderBytes) {
+    if (file.size() < ScreenImageHeader::kSize) {
         check.failure = "it is a short file: " + plural(file.size(), "byte", "bytes") +
-                        ", fewer than the 7-byte header";
+                        ", fewer than the " + std::to_string(ScreenImageHeader::kSize) +
+                        "-byte header";
         return check;
     }
-    const std::size_t length = wordAt(file, kLengthAt);
-    const std::size_t present = file.size() - kImageHeaderBytes;
+    const auto header = ScreenImageHeader::of(file);
+    const std::size_t length = header.length();
+    const std::size_t present = file.size() - ScreenImageHeader::kSize;
     if (present < length) {
         check.failure = "it is a short file: the header gives " + std::to_string(length) +
                         " data bytes but only " + std::to_string(present) + " follow";
         return check;
     }
     check.loads = true;
-    noteHeader(file, check);
+    noteHeader(header, check);
     noteLength(length, check);
-    noteBlinkingCells(file.subspan(kImageHeaderBytes, length), check);
-    noteTrailingBytes(file, kImageHeaderBytes + length, check);
+    noteBlinkingCells(file.subspan(ScreenImageHeader::kSize, length), check);
+    noteTrailingBytes(file, ScreenImageHeader::kSize + length, check);
     return check;
 }
 

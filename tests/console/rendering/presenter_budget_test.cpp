@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/images/ScreenImage.h"
+#include "console/images/ScreenImageFormat.h"
 #include "console/rendering/Presenter.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/IntroTexts.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "tests/support/TemporaryDirectory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -29,11 +29,6 @@ std::vector<std::filesystem::path> inputsUnder(const std::filesystem::path& plac
     return inputs;
 }
 
-std::vector<std::uint8_t> contentsOf(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 int main(int argumentCount, char** arguments) {
@@ -41,7 +36,7 @@ int main(int argumentCount, char** arguments) {
     for (int index = 1; index < argumentCount; ++index) {
         for (const auto& input : inputsUnder(arguments[index])) {
             std::fprintf(stderr, "%s\n", input.c_str());
-            const std::vector<std::uint8_t> bytes = contentsOf(input);
+            const std::vector<std::uint8_t> bytes = morrowg1::console::fileBytes(input);
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             ++replayed;
         }

@@ -20,8 +20,8 @@
 #include "console/rendering/TerminalCapabilities.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
-#include "fuzz/ThrowingErrorStop.h"
 #include "tests/support/PageOnTerminal.h"
+#include "tests/support/ThrowingStop.h"
 #include "tests/support/VirtualTerminal.h"
 
 namespace {
@@ -29,8 +29,6 @@ namespace {
 using namespace morrowg1::console;
 using morrowg1::fuzz::FuzzInput;
 using morrowg1::fuzz::require;
-using morrowg1::fuzz::StoppedWithError;
-using morrowg1::fuzz::ThrowingErrorStop;
 
 constexpr std::size_t kLongestText = 200;
 constexpr std::size_t kLongestPageWrite = 600;
@@ -211,7 +209,7 @@ class PageShownOnTerminal {
     ColourMode mode_;
     // Before the model, which reads what the shell left on it.
     ShellTerminal shell_;
-    ThrowingErrorStop stop_;
+    ThrowingStop stop_;
     Presenter presenter_;
     ScreenModel model_;
     TextScreen screen_;
@@ -242,7 +240,7 @@ void runOperation(FuzzInput& script, PageShownOnTerminal& run) {
             const std::int16_t newColumn = coordinate(script, kPageColumns);
             try {
                 screen.placeCursor(newRow, newColumn);
-            } catch (const StoppedWithError& stop) {
+            } catch (const StopCalled& stop) {
                 require(stop.errorNumber == kIllegalFunctionCall, "placeCursor stopped oddly");
                 require(screen.cursorRow() == row && screen.cursorColumn() == column,
                         "a refused placeCursor moved the cursor");
@@ -253,7 +251,7 @@ void runOperation(FuzzInput& script, PageShownOnTerminal& run) {
             const Attribute attribute = screen.currentAttribute();
             try {
                 screen.setForeground(coordinate(script, 15));
-            } catch (const StoppedWithError& stop) {
+            } catch (const StopCalled& stop) {
                 require(stop.errorNumber == kIllegalFunctionCall, "setForeground stopped oddly");
                 require(screen.currentAttribute() == attribute,
                         "a refused setForeground changed the colour");

@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "console/errors/ErrorTexts.h"
 #include "console/images/ScreenImage.h"
@@ -21,50 +20,27 @@
 #include "console/page/PageListener.h"
 #include "console/page/TextScreen.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/ThrowingErrorStop.h"
 #include "platform/PosixPictureSource.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/ThrowingStop.h"
 
 namespace {
 
 using namespace morrowg1::console;
 using morrowg1::fuzz::require;
-using morrowg1::fuzz::StoppedWithError;
-using morrowg1::fuzz::ThrowingErrorStop;
 
 // One folder per process, so parallel fuzzing jobs do not share the file.
-class TemporaryDirectory {
-  public:
-    TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morrowg1-fuzz-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 const std::filesystem::path& imageFile() {
     static const TemporaryDirectory directory;
     static const std::filesystem::path file = directory.path() / "zor1.bin";
     return file;
 }
 
-void writeFile(const std::filesystem::path& file, std::span<const std::uint8_t> content) {
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream.write(reinterpret_cast<const char*>(content.data()),
-                 static_cast<std::streamsize>(content.size()));
-    require(static_cast<bool>(stream), "the image file could not be written");
+void writeImageFile(std::span<const std::uint8_t> content) {
+    writeFile(imageFile(), content);
+    std::error_code error;
+    require(std::filesystem::file_size(imageFile(), error) == content.size() && !error,
+            "the image file could not be written");
 }
 
 // The lowest free descriptor: the same before and after a load that closed
@@ -93,9 +69,9 @@ std::size_t lengthField(std::span<const std::uint8_t> file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
-    writeFile(imageFile(), file);
+    writeImageFile(file);
 
-    ThrowingErrorStop errorStop;
+    ThrowingStop errorStop;
     NoPageListener listener;
     TextScreen screen(errorStop, listener);
     const PageBytes before = earlierPage();
@@ -106,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         morrowg1::platform::PosixPictureSource pictures;
         loadScreenImage(screen, pictures, errorStop, imageFile().string());
-    } catch (const StoppedWithError& stop) {
+    } catch (const StopCalled& stop) {
         errorNumber = stop.errorNumber;
     }
     require(lowestFreeDescriptor() == freeBefore, "the load left a file open");

@@ -4,12 +4,15 @@
 
 #include "tests/e2e/ScreenReading.h"
 #include "tests/support/IntroTexts.h"
+#include "tests/support/PageCells.h"
 
 namespace morrowg1::e2e {
 
 namespace {
 
+using console::fillCells;
 using console::PageBytes;
+using console::putText;
 
 PageBytes picture(const std::filesystem::path& directory, int number) {
     return loadPicture(directory / ("zor" + std::to_string(number) + ".bin"));
@@ -55,21 +58,6 @@ PageBytes credits(std::uint8_t colour) {
 }
 
 }  // namespace
-
-void putText(PageBytes& page, int row, int column, std::string_view text, std::uint8_t attribute) {
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const std::size_t offset = console::cellOffset(row, column + static_cast<int>(index));
-        page[offset] = static_cast<std::uint8_t>(text[index]);
-        page[offset + 1] = attribute;
-    }
-}
-
-void fillCells(PageBytes& page, int top, int bottom, int left, int right, std::uint8_t attribute) {
-    for (int row = top; row <= bottom; ++row) {
-        putText(page, row, left, std::string(static_cast<std::size_t>(right - left + 1), ' '),
-                attribute);
-    }
-}
 
 std::vector<PageBytes> pagesOf(IntroStage stage, std::uint8_t textColour,
                                const std::filesystem::path& pictureDirectory) {

@@ -20,11 +20,4 @@ enum class IntroStage { Title, StoryPageOne, StoryPageTwo, ClosingPicture, Credi
 std::vector<console::PageBytes> pagesOf(IntroStage stage, std::uint8_t textColour,
                                         const std::filesystem::path& pictureDirectory);
 
-// Text written into cells from (row, column), each in the attribute.
-void putText(console::PageBytes& page, int row, int column, std::string_view text,
-             std::uint8_t attribute);
-// Cells of code 32 in the attribute.
-void fillCells(console::PageBytes& page, int top, int bottom, int left, int right,
-               std::uint8_t attribute);
-
 }  // namespace morrowg1::e2e

@@ -4,19 +4,15 @@
 // handed back. Shared by the end-to-end tests of the intro.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +21,13 @@
 #include "tests/e2e/PtyRun.h"
 #include "tests/e2e/ScreenReading.h"
 #include "tests/support/IntroTexts.h"
+#include "tests/support/ProgramsTerminal.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace morrowg1::e2e {
 
+using console::fileText;
 using console::kFirstCredit;
 using console::kSecondCredit;
 using console::kStoryColumn;
@@ -155,13 +153,6 @@ inline std::filesystem::path writeInputFile(const TemporaryDirectory& directory,
     return path;
 }
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
-}
-
 class PreconditionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -228,46 +219,23 @@ constexpr std::string_view kCursorHome = "\x1b[H";     // CUP 1;1
 constexpr std::string_view kShowCursor = "\x1b[?25h";  // DECTCEM set
 constexpr std::string_view kShellPromptAgain = "user@host:~$ fg";
 
-// The program's terminal, opened as another process (the shell) would.
-inline int openProgramsTerminal(pid_t program) {
-    const std::string terminalPath = "/proc/" + std::to_string(program) + "/fd/1";
-    const int terminal = open(terminalPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    EXPECT_GE(terminal, 0) << terminalPath;
-    return terminal;
-}
-
 // Wider and back, as a window manager might: the kernel signals only a
 // change of size.
 inline void resizeAndBack(Session& session) {
-    const int terminal = openProgramsTerminal(session.run().pid());
-    ASSERT_GE(terminal, 0);
+    const console::FileDescriptor terminal = console::openProgramsTerminal(session.run().pid());
+    ASSERT_TRUE(terminal.isOpen());
     for (const int columns : {kTerminalColumns + 1, kTerminalColumns}) {
         winsize size{};
         size.ws_row = kTerminalRows;
         size.ws_col = static_cast<unsigned short>(columns);
-        EXPECT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+        EXPECT_EQ(ioctl(terminal.get(), TIOCSWINSZ, &size), 0);
     }
-    close(terminal);
-}
-
-inline void writeAsAnotherProcess(pid_t program, std::string_view bytes) {
-    const int terminal = openProgramsTerminal(program);
-    ASSERT_GE(terminal, 0);
-    while (!bytes.empty()) {
-        const ssize_t count = write(terminal, bytes.data(), bytes.size());
-        if (count <= 0) {
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    close(terminal);
-    EXPECT_TRUE(bytes.empty());
 }
 
 inline void takeScreenAsTheShell(Session& session) {
-    writeAsAnotherProcess(session.run().pid(),
-                          std::string(kEraseDisplay) + std::string(kCursorHome) +
-                              std::string(kShowCursor) + std::string(kShellPromptAgain));
+    EXPECT_TRUE(console::writeAsAnotherProcess(
+        session.run().pid(), std::string(kEraseDisplay) + std::string(kCursorHome) +
+                                 std::string(kShowCursor) + std::string(kShellPromptAgain)));
     ASSERT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
         return terminal.rowText(1) == kShellPromptAgain && terminal.cursorVisible();
     })) << session.dump();

@@ -1,7 +1,6 @@
 #include "tests/e2e/ScreenReading.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "console/page/Palette.h"
 #include "console/page/Utf8.h"
 #include "tests/support/PromptFrame.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace morrowg1::e2e {
 namespace {
@@ -118,16 +118,12 @@ std::optional<int> promptHighlight(const VirtualTerminal& terminal, ColourNaming
 }
 
 console::PageBytes loadPicture(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(stream)),
-                            std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes = console::fileBytes(file);
     console::PageBytes page{};
     if (bytes.size() < console::ScreenImageHeader::kSize + page.size()) {
         throw std::runtime_error("not a full-page screen image: " + file.string());
     }
-    for (std::size_t index = 0; index < page.size(); ++index) {
-        page[index] = static_cast<std::uint8_t>(bytes[console::ScreenImageHeader::kSize + index]);
-    }
+    std::copy_n(bytes.begin() + console::ScreenImageHeader::kSize, page.size(), page.begin());
     return page;
 }
 

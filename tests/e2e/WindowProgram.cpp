@@ -9,8 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -21,13 +19,6 @@ namespace morrowg1::e2e {
 namespace {
 
 constexpr auto kExitPoll = std::chrono::milliseconds(20);
-
-std::string contentOf(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
-}
 
 // The test's own environment, with the display the program is to see.
 std::vector<std::string> environmentFor(const std::string& display) {
@@ -149,11 +140,11 @@ void WindowProgram::sendSignal(int signalNumber) {
 }
 
 std::string WindowProgram::standardOutput() const {
-    return contentOf(files_.path() / "stdout");
+    return console::fileText(files_.path() / "stdout");
 }
 
 std::string WindowProgram::standardError() const {
-    return contentOf(files_.path() / "stderr");
+    return console::fileText(files_.path() / "stderr");
 }
 
 }  // namespace morrowg1::e2e

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +18,7 @@
 namespace morrowg1::e2e {
 namespace {
 
+using console::fileText;
 using console::TemporaryDirectory;
 
 const std::filesystem::path kBinary = MORROWG1_BINARY;
@@ -41,13 +40,6 @@ struct Answered {
 std::string trimmed(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
-}
-
-std::string contentOf(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
 }
 
 // Runs the program with the arguments; standard output goes to a file when
@@ -78,7 +70,7 @@ Answered answerTo(const std::vector<std::string>& arguments, bool outputToFile) 
     answered.modesAfter = run.modesAfter();
     answered.cursorVisible = screen.terminal().cursorVisible();
     if (outputToFile) {
-        answered.standardOutput = contentOf(*options.standardOutputFile);
+        answered.standardOutput = fileText(*options.standardOutputFile);
     }
     return answered;
 }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -517,7 +516,7 @@ TEST_F(MissingPictureTest, WithOutputRedirectedTheReportGoesToTheFileWithoutAWai
     const auto status = session.run().waitForExit();
     ASSERT_TRUE(status) << session.dump();
     EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
-    const std::string output = readFile(outputFile);
+    const std::string output = fileText(outputFile);
     const std::string_view lineEnd = "\r\n";
     const std::string_view report = output;
     EXPECT_TRUE(

@@ -24,12 +24,15 @@
 #include "console/interfaces/FileDescriptor.h"
 #include "tests/e2e/IntroSession.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Pipe.h"
 
 namespace morrowg1::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 using console::FileDescriptor;
+using console::openPipe;
+using console::Pipe;
 
 // A report of an error stop anywhere on the screen, whatever its message.
 bool showsAnyReport(const VirtualTerminal& terminal) {
@@ -281,18 +284,6 @@ INSTANTIATE_TEST_SUITE_P(Inputs, EmptyInputTest,
 
 // ---------------------------------------------------------------------------
 // Keys from a pipe that the other end writes slowly and then closes.
-
-struct Pipe {
-    FileDescriptor readEnd;
-    FileDescriptor writeEnd;
-};
-
-// Both ends close on exec, so the program holds only the end it is given.
-Pipe openPipe() {
-    std::array<int, 2> ends{};
-    EXPECT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);
-    return {FileDescriptor(ends[0]), FileDescriptor(ends[1])};
-}
 
 void writeByte(const FileDescriptor& pipe, char byte) {
     EXPECT_EQ(write(pipe.get(), &byte, 1), 1);

@@ -29,9 +29,9 @@ TEST_F(PreconditionsTest, TheWholeIntroIsCleanUnderMemcheck) {
     pressThroughToTheEnd(session);
     const auto status = session.run().waitForExit();
     ASSERT_TRUE(status) << session.dump();
-    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status) << "\n" << readFile(log);
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status) << "\n" << fileText(log);
     // The summary shows that memcheck really watched the run to its end.
-    EXPECT_NE(readFile(log).find("ERROR SUMMARY: 0 errors"), std::string::npos) << readFile(log);
+    EXPECT_NE(fileText(log).find("ERROR SUMMARY: 0 errors"), std::string::npos) << fileText(log);
     EXPECT_TRUE(showsCredits(session.terminal())) << session.dump();
     EXPECT_TRUE(session.terminal().cursorVisible());
     expectModesRestored(session.run());

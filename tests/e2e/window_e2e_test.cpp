@@ -23,13 +23,16 @@
 #include "tests/e2e/XClient.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/IntroTexts.h"
+#include "tests/support/PageCells.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace morrowg1::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using console::fillCells;
 using console::PageBytes;
+using console::putText;
 
 const fs::path kBuildDirectory = MORROWG1_BUILD_DIR;
 const fs::path kBinary = MORROWG1_BINARY;

@@ -2,9 +2,7 @@
 // emulator: in a window too small, a notice instead of a clipped page, keys
 // still counting; the page whole at once when the window grows; in a larger
 // window the page top-left and nothing else left over.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +16,7 @@
 #include "tests/e2e/ScreenReading.h"
 #include "tests/e2e/WholeScreens.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ProgramsTerminal.h"
 #include "tests/support/PseudoTerminal.h"
 
 namespace morrowg1::e2e {
@@ -80,18 +79,7 @@ class WindowSession {
     // Bytes written to the terminal by another process, as a terminal's
     // reflow or the shell would leave them.
     void writeAsAnotherProcess(std::string_view bytes) {
-        const std::string path = "/proc/" + std::to_string(run_->pid()) + "/fd/1";
-        const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        ASSERT_GE(descriptor, 0) << path;
-        while (!bytes.empty()) {
-            const ssize_t count = write(descriptor, bytes.data(), bytes.size());
-            if (count <= 0) {
-                break;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(count));
-        }
-        close(descriptor);
-        EXPECT_TRUE(bytes.empty());
+        EXPECT_TRUE(console::writeAsAnotherProcess(run_->pid(), bytes));
     }
 
     std::string dump() const {

@@ -26,6 +26,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/IntroTexts.h"
+#include "tests/support/PageCells.h"
 #include "tests/support/PromptFrame.h"
 #include "tests/support/ScriptedKeyPoll.h"
 #include "tests/support/TerminalConsole.h"
@@ -46,7 +47,7 @@ using console::kStoryTopRow;
 using console::PageBytes;
 using console::PicturesInMemory;
 using console::putPromptFrame;
-using console::ScreenCell;
+using console::putText;
 using console::StopCalled;
 using console::TextScreen;
 using console::ThrowingStop;
@@ -57,25 +58,9 @@ constexpr int kDark = console::kPromptDark;
 
 // ---- Pages ---------------------------------------------------------------
 
-void putCell(PageBytes& page, int row, int column, ScreenCell cell) {
-    const std::size_t offset = console::cellOffset(row, column);
-    page[offset] = cell.character;
-    page[offset + 1] = cell.attribute;
-}
-
-void putText(PageBytes& page, int row, int column, std::string_view text, Attribute attribute) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        putCell(page, row, column + static_cast<int>(i),
-                {static_cast<std::uint8_t>(text[i]), attribute});
-    }
-}
-
 void blankArea(PageBytes& page, const WipeArea& area, Attribute attribute) {
-    for (int row = area.firstRow; row <= area.lastRow; ++row) {
-        for (int column = area.firstColumn; column <= area.lastColumn; ++column) {
-            putCell(page, row, column, {console::kBlankCharacter, attribute});
-        }
-    }
+    console::fillCells(page, area.firstRow, area.lastRow, area.firstColumn, area.lastColumn,
+                       attribute);
 }
 
 PageBytes blankPage(Attribute attribute) {

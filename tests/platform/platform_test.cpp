@@ -28,6 +28,7 @@
 #include "platform/PosixPlatform.h"
 #include "platform/TerminalModes.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Pipe.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/VirtualTerminal.h"
 
@@ -108,18 +109,6 @@ FileDescriptor fileHolding(std::string_view contents) {
     writeAllTo(descriptor.get(), contents);
     ::lseek(descriptor.get(), 0, SEEK_SET);
     return descriptor;
-}
-
-struct Pipe {
-    FileDescriptor readEnd;
-    FileDescriptor writeEnd;
-};
-
-Pipe openPipe() {
-    std::array<int, 2> ends{};
-    if (::pipe(ends.data()) != 0)
-        throw std::runtime_error("pipe failed");
-    return {FileDescriptor(ends[0]), FileDescriptor(ends[1])};
 }
 
 // ---- Raw mode in and out ----

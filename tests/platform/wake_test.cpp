@@ -10,11 +10,11 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 
 #include "console/interfaces/FileDescriptor.h"
 #include "platform/PosixPlatform.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Pipe.h"
 #include "tests/support/PseudoTerminal.h"
 
 namespace morrowg1::platform {
@@ -25,19 +25,6 @@ using namespace console;
 
 // Long enough that a wait the signal failed to wake is plainly a failure.
 constexpr auto kPatience = 10s;
-
-struct Pipe {
-    FileDescriptor readEnd;
-    FileDescriptor writeEnd;
-};
-
-Pipe openPipe() {
-    std::array<int, 2> ends{};
-    if (::pipe(ends.data()) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    return Pipe{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
-}
 
 enum class Waiting { OnTheTerminal, OnAPipedStandardInput };
 

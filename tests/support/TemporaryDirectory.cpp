@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -41,6 +42,16 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 
 void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+    const std::string text = fileText(path);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 }  // namespace morrowg1::console

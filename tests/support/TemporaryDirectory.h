@@ -1,12 +1,14 @@
-// Scratch folders for tests that read and write files: a directory of its own
-// for as long as its owner lives, and the current directory changed for a
-// while.
+// Files for tests: a scratch directory of its own for as long as its owner
+// lives, the current directory changed for a while, and a file's bytes
+// written or read whole.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace morrowg1::console {
 
@@ -40,5 +42,9 @@ class CurrentDirectoryChange {
 // Creates or replaces the file with exactly these bytes.
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Every byte of the file; none when it cannot be read.
+std::string fileText(const std::filesystem::path& path);
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path);
 
 }  // namespace morrowg1::console

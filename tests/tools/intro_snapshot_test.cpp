@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,10 +34,7 @@ void copyPictures(const fs::path& folder) {
 }
 
 PageBytes pageOfImage(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
-    auto decoded = decodeScreenImage(bytes);
+    auto decoded = decodeScreenImage(fileBytes(path));
     if (const auto* error = std::get_if<std::string>(&decoded)) {
         ADD_FAILURE() << path << ": " << *error;
         return {};

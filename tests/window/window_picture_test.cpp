@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@ namespace morrowg1::window {
 namespace {
 
 namespace fs = std::filesystem;
+using console::fileBytes;
 using console::PageBytes;
 using console::Rgb;
 using console::RgbPicture;
@@ -53,11 +52,6 @@ Rgb pixelOf(const SDL_Surface& surface, int x, int y) {
     Rgb rgb;
     SDL_GetRGB(value, surface.format, &rgb.red, &rgb.green, &rgb.blue);
     return rgb;
-}
-
-std::vector<std::uint8_t> fileBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 PageBytes pictureFile(const std::string& name) {

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "tests/support/TemporaryDirectory.h"
@@ -17,10 +15,7 @@ extern char** environ;
 
 namespace morrowg1::picture {
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using console::fileText;
 
 ToolOutcome runTool(const std::filesystem::path& binary, const std::filesystem::path& folder,
                     const std::vector<std::string>& arguments) {

@@ -22,6 +22,4 @@ ToolOutcome runTool(const std::filesystem::path& binary, const std::filesystem::
 // The names in a folder, sorted, for "nothing else was left behind".
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
-std::string fileText(const std::filesystem::path& path);
-
 }  // namespace morrowg1::picture

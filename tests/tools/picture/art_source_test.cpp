@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/CaseName.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tools/picture/ArtSource.h"
 #include "tools/picture/ImageFile.h"
 
@@ -204,9 +204,9 @@ TEST(ArtFormatTest, ImageWithoutAFullPageIsRefused) {
 // ---- The built pictures ----
 
 std::vector<std::uint8_t> builtImage(const std::string& name) {
-    std::ifstream file(std::string(MORROWG1_PICTURE_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::filesystem::path path = std::filesystem::path(MORROWG1_PICTURE_DIR) / name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << name;
+    return fileBytes(path);
 }
 
 PageBytes builtPage(const std::string& name) {
@@ -232,10 +232,8 @@ bool drawn(const PageBytes& page, int row, int column) {
 TEST(BuiltPicturesTest, AreFullPagesMatchingTheirSource) {
     for (const std::string name : {"zor1", "zor2", "zor3"}) {
         const auto file = builtImage(name + ".bin");
-        std::ifstream sourceFile(std::string(MORROWG1_ART_DIR) + "/" + name + ".art",
-                                 std::ios::binary);
-        const std::string source{std::istreambuf_iterator<char>(sourceFile),
-                                 std::istreambuf_iterator<char>()};
+        const std::string source =
+            fileText(std::filesystem::path(MORROWG1_ART_DIR) / (name + ".art"));
         EXPECT_EQ(file, encodeScreenImage(parsed(source))) << name;
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/CaseName.h"
+#include "tests/support/PageCells.h"
 #include "tests/support/PngReading.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/tools/picture/PcPixels.h"
@@ -20,18 +21,16 @@ namespace morrowg1::picture {
 namespace {
 
 namespace fs = std::filesystem;
+using console::fileBytes;
 using console::PageBytes;
+using console::putCell;
+using console::putText;
 
 const fs::path kTool = MORROWG1_PICTURE_TOOL;
 const fs::path kBuildDirectory = MORROWG1_BUILD_DIR;
 
 constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr std::uint8_t kHorizontalLine = 0xC4;
-
-Bytes fileBytes(const fs::path& path) {
-    const std::string text = fileText(path);
-    return Bytes(text.begin(), text.end());
-}
 
 PageBytes pageOfScreenImage(const Bytes& file) {
     auto page = picture::decodeScreenImage(file);
@@ -40,17 +39,6 @@ PageBytes pageOfScreenImage(const Bytes& file) {
         return {};
     }
     return std::get<PageBytes>(page);
-}
-
-void putCell(PageBytes& page, int row, int column, std::uint8_t code, Attribute attribute) {
-    page[console::cellOffset(row, column)] = code;
-    page[console::cellOffset(row, column) + 1] = attribute;
-}
-
-void putText(PageBytes& page, int row, int column, std::string_view text, Attribute attribute) {
-    for (const char letter : text) {
-        putCell(page, row, column++, static_cast<std::uint8_t>(letter), attribute);
-    }
 }
 
 // Yellow "Hello" on blue, then two red blocks placed by a cursor move.

@@ -24,6 +24,7 @@ namespace morrowg1::picture {
 namespace {
 
 namespace fs = std::filesystem;
+using console::fileText;
 
 const fs::path kTool = MORROWG1_PICTURE_TOOL;
 const fs::path kBuildDirectory = MORROWG1_BUILD_DIR;

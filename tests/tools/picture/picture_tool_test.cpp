@@ -21,6 +21,7 @@ namespace morrowg1::picture {
 namespace {
 
 namespace fs = std::filesystem;
+using console::fileText;
 using namespace std::string_literals;
 
 const fs::path kTool = MORROWG1_PICTURE_TOOL;

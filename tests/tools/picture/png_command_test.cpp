@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@ namespace morrowg1::picture {
 namespace {
 
 namespace fs = std::filesystem;
+using console::fileBytes;
 using console::ProcessResult;
 using console::runProcess;
 using console::TemporaryDirectory;
@@ -25,11 +24,6 @@ using console::TemporaryDirectory;
 const std::string kTool = MORROWG1_PICTURE_TOOL;
 const std::string kPictures = MORROWG1_PICTURE_DIR;
 const std::string kArt = MORROWG1_ART_DIR;
-
-std::vector<std::uint8_t> fileBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::string> namesIn(const fs::path& directory) {
     std::set<std::string> names;

@@ -6,6 +6,7 @@
 #include "console/page/Palette.h"
 #include "raster/VgaFont.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/PageCells.h"
 #include "tests/support/PngReading.h"
 #include "tests/tools/picture/PcPixels.h"
 #include "tools/picture/png/PngPicture.h"
@@ -16,14 +17,10 @@ namespace {
 using console::Attribute;
 using console::PageBytes;
 using console::paletteRgb;
+using console::putCell;
 using console::Rgb;
 
 constexpr Attribute kBlink = kBlinkBit;
-
-void putCell(PageBytes& page, int row, int column, std::uint8_t code, Attribute attribute) {
-    page[console::cellOffset(row, column)] = code;
-    page[console::cellOffset(row, column) + 1] = attribute;
-}
 
 // Every code, and every foreground on every background, without blinking.
 PageBytes everyCodeAndColour() {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/CaseName.h"
 #include "tests/support/PngReading.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tools/picture/ImageFile.h"
 #include "tools/picture/png/PngPicture.h"
 
@@ -15,14 +14,10 @@ namespace morrowg1::picture {
 namespace {
 
 namespace fs = std::filesystem;
+using console::fileBytes;
 
 const fs::path kDocs = MORROWG1_DOCS_DIR;
 const fs::path kPictures = MORROWG1_PICTURE_DIR;
-
-std::vector<std::uint8_t> fileBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 struct ScreenshotCase {
     std::string name;

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using picture::decodeScreenImage;
 
 const std::string kSnapshot = MORROWG1_SNAPSHOT_TOOL;
-const std::string kPictures = MORROWG1_PICTURE_DIR;
+const std::string kPictures = MORROWG1_BUILD_DIR;
 
 // The tool in a scratch folder holding the three pictures (or not).
 ProcessResult snapshotIn(const fs::path& folder, const std::vector<std::string>& words) {

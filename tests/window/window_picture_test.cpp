@@ -30,7 +30,7 @@ using console::RgbPicture;
 using raster::BlinkPhase;
 
 const std::string kTool = MORROWG1_PICTURE_TOOL;
-const fs::path kPictures = MORROWG1_PICTURE_DIR;
+const fs::path kPictures = MORROWG1_BUILD_DIR;
 
 using SurfacePointer = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 

@@ -22,7 +22,7 @@ using console::runProcess;
 using console::TemporaryDirectory;
 
 const std::string kTool = MORROWG1_PICTURE_TOOL;
-const std::string kPictures = MORROWG1_PICTURE_DIR;
+const std::string kPictures = MORROWG1_BUILD_DIR;
 const std::string kArt = MORROWG1_ART_DIR;
 
 std::set<std::string> namesIn(const fs::path& directory) {

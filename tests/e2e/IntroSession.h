@@ -213,6 +213,18 @@ inline void pressThroughToTheEnd(Session& session) {
     session.run().sendKeys(" ");
 }
 
+// Keys typed during the short pause before an error report's wait are
+// discarded, so a person presses again: one key at a time until the program
+// ends.
+inline void pressKeysUntilTheProgramEnds(Session& session) {
+    constexpr int kKeyAttempts = 30;
+    constexpr std::chrono::milliseconds kKeyRepeatInterval{300};
+    for (int attempt = 0; attempt < kKeyAttempts && session.run().running(); ++attempt) {
+        session.run().sendKeys("x");
+        session.run().waitUntil([&] { return !session.run().running(); }, kKeyRepeatInterval);
+    }
+}
+
 // What the shell shows on the terminal while the program is stopped.
 constexpr std::string_view kEraseDisplay = "\x1b[2J";  // ED 2
 constexpr std::string_view kCursorHome = "\x1b[H";     // CUP 1;1

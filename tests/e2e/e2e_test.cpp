@@ -456,9 +456,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // A picture that cannot be loaded.
 
-constexpr int kKeyAttempts = 30;
-constexpr std::chrono::milliseconds kKeyRepeatInterval{300};
-
 class MissingPictureTest : public PreconditionsTest {
   protected:
     void SetUp() override {
@@ -489,12 +486,7 @@ TEST_F(MissingPictureTest, OnTheConsoleTheReportWaitsForAKey) {
                                                        << session.dump();
     }
     EXPECT_TRUE(session.run().running());
-    // Keys typed during the short pause before the wait are discarded, so a
-    // person would press again: one key at a time until the program ends.
-    for (int attempt = 0; attempt < kKeyAttempts && session.run().running(); ++attempt) {
-        session.run().sendKeys("x");
-        session.run().waitUntil([&] { return !session.run().running(); }, kKeyRepeatInterval);
-    }
+    pressKeysUntilTheProgramEnds(session);
     const auto status = session.run().waitForExit();
     ASSERT_TRUE(status) << session.dump();
     EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);

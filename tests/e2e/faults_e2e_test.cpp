@@ -24,6 +24,7 @@
 #include "console/interfaces/FileDescriptor.h"
 #include "tests/e2e/IntroSession.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HandMadeScreenImage.h"
 #include "tests/support/Pipe.h"
 
 namespace morrowg1::e2e {
@@ -412,9 +413,6 @@ TEST_F(PreconditionsTest, ResizedInTheMiddleOfAWipeTheWipeGoesOnOverAWholeScreen
 
 namespace fs = std::filesystem;
 
-constexpr int kKeyAttempts = 30;
-constexpr std::chrono::milliseconds kKeyRepeatInterval{300};
-
 // Holds a lock on a file for as long as it lives, as another program would.
 class HeldLock {
   public:
@@ -437,16 +435,6 @@ struct LoadFailureCase {
     bool needsOrdinaryUser = false;
 };
 
-std::string header(std::uint16_t length) {
-    return std::string{'\xFD',
-                       '\x00',
-                       '\xB8',
-                       '\x00',
-                       '\x00',
-                       static_cast<char>(length & 0xFF),
-                       static_cast<char>(length >> 8)};
-}
-
 const LoadFailureCase kLoadFailures[] = {
     {"Missing", [](const fs::path&) {}, "File not found"},
     {"Directory", [](const fs::path& directory) { fs::create_directory(directory / "zor1.bin"); },
@@ -464,7 +452,9 @@ const LoadFailureCase kLoadFailures[] = {
      "Bad file mode"},
     {"ShortData",
      [](const fs::path& directory) {
-         console::writeFile(directory / "zor1.bin", header(4000) + std::string(1000, 'x'));
+         std::vector<std::uint8_t> file = console::HandMadeImageHeader{.length = 4000}.bytes();
+         file.resize(file.size() + 1000, 'x');
+         console::writeFile(directory / "zor1.bin", file);
      },
      "Bad file mode"},
 };
@@ -507,10 +497,7 @@ void expectReportedAndHandedBackAfterAKey(Session& session, std::string_view mes
         return reportRow() > 0 && promptRow() == reportRow() + 2;
     })) << session.dump();
     EXPECT_TRUE(session.run().running()) << "the report waits for a key";
-    for (int attempt = 0; attempt < kKeyAttempts && session.run().running(); ++attempt) {
-        session.run().sendKeys("x");
-        session.run().waitUntil([&] { return !session.run().running(); }, kKeyRepeatInterval);
-    }
+    pressKeysUntilTheProgramEnds(session);
     const auto status = session.run().waitForExit();
     ASSERT_TRUE(status) << session.dump();
     EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);

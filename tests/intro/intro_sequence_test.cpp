@@ -25,6 +25,7 @@
 #include "program/ConsoleServices.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/HandMadeScreenImage.h"
 #include "tests/support/IntroTexts.h"
 #include "tests/support/PageCells.h"
 #include "tests/support/PromptFrame.h"
@@ -108,18 +109,12 @@ PageBytes creditsShown(Attribute colour) {
 
 // ---- Picture files ---------------------------------------------------------
 
-std::vector<std::uint8_t> imageFileBytes(const PageBytes& page) {
-    // Marker, segment B800h, offset 0, length 4000.
-    std::vector<std::uint8_t> bytes = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F};
-    bytes.insert(bytes.end(), page.begin(), page.end());
-    return bytes;
-}
-
 // The three pictures, in memory.
 PicturesInMemory introPictures() {
     PicturesInMemory pictures;
     for (int number = 1; number <= 3; ++number) {
-        pictures.add("zor" + std::to_string(number) + ".bin", imageFileBytes(picturePage(number)));
+        pictures.add("zor" + std::to_string(number) + ".bin",
+                     console::handMadeScreenImage(picturePage(number)));
     }
     return pictures;
 }

@@ -18,6 +18,7 @@
 #include "platform/PictureFileErrors.h"
 #include "platform/PosixPictureSource.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HandMadeScreenImage.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/ThrowingStop.h"
 
@@ -76,21 +77,12 @@ Bytes imageData(std::size_t count) {
 constexpr std::uint8_t kTrailingByte = 0xEE;
 
 struct ImageFile {
-    std::uint8_t marker = 0xFD;
-    std::uint16_t segment = 0xB800;
-    std::uint16_t offset = 0;
-    std::uint16_t length = 4000;
+    HandMadeImageHeader header;
     std::size_t dataPresent = 4000;
     std::size_t trailingBytes = 0;
 
     Bytes bytes() const {
-        Bytes file{marker,
-                   static_cast<std::uint8_t>(segment & 0xFF),
-                   static_cast<std::uint8_t>(segment >> 8),
-                   static_cast<std::uint8_t>(offset & 0xFF),
-                   static_cast<std::uint8_t>(offset >> 8),
-                   static_cast<std::uint8_t>(length & 0xFF),
-                   static_cast<std::uint8_t>(length >> 8)};
+        Bytes file = header.bytes();
         const Bytes data = imageData(dataPresent);
         file.insert(file.end(), data.begin(), data.end());
         file.insert(file.end(), trailingBytes, kTrailingByte);
@@ -183,28 +175,31 @@ TEST_P(ScreenImageContentTest, PutsTheDataReadIntoThePage) {
 
 const ContentCase kContentCases[] = {
     {"FullPageWithZeroMarkerAndOddFields",
-     {0x00, 0x1235, 0x0777, 4000, 4000, 0},
+     {{0x00, 0x1235, 0x0777, 4000}, 4000, 0},
      kPageBytes,
      kLoaded},
-    {"FullPageAsSaved", {0xFD, 0xB800, 0x0000, 4000, 4000, 0}, kPageBytes, kLoaded},
-    {"LengthZero", {0xFD, 0xB800, 0x0000, 0, 0, 0}, 0, kLoaded},
-    {"LengthZeroThenExtraBytes", {0xFD, 0xB800, 0x0000, 0, 0, 4000}, 0, kLoaded},
+    {"FullPageAsSaved", {{0xFD, 0xB800, 0x0000, 4000}, 4000, 0}, kPageBytes, kLoaded},
+    {"LengthZero", {{0xFD, 0xB800, 0x0000, 0}, 0, 0}, 0, kLoaded},
+    {"LengthZeroThenExtraBytes", {{0xFD, 0xB800, 0x0000, 0}, 0, 4000}, 0, kLoaded},
     // Rows 1-12 and row 13, columns 1-40.
-    {"HalfPage", {0xFD, 0xB800, 0x0000, 2000, 2000, 0}, cellOffset(13, 41), kLoaded},
+    {"HalfPage", {{0xFD, 0xB800, 0x0000, 2000}, 2000, 0}, cellOffset(13, 41), kLoaded},
     // Cell (25,80) gets its character but keeps its attribute.
-    {"OddLength3999", {0xFD, 0xB800, 0x0000, 3999, 3999, 0}, cellOffset(25, 80) + 1, kLoaded},
-    {"ExtraBytesAfterShortData", {0xFD, 0xB800, 0x0000, 100, 100, 3900}, 100, kLoaded},
-    {"ExtraBytesAfterFullPage", {0xFD, 0xB800, 0x0000, 4000, 4000, 300}, kPageBytes, kLoaded},
-    {"Length4100", {0xFD, 0xB800, 0x0000, 4100, 4100, 0}, kPageBytes, kLoaded},
-    {"Length65535", {0xFD, 0xB800, 0x0000, 65535, 65535, 0}, kPageBytes, kLoaded},
+    {"OddLength3999", {{0xFD, 0xB800, 0x0000, 3999}, 3999, 0}, cellOffset(25, 80) + 1, kLoaded},
+    {"ExtraBytesAfterShortData", {{0xFD, 0xB800, 0x0000, 100}, 100, 3900}, 100, kLoaded},
+    {"ExtraBytesAfterFullPage", {{0xFD, 0xB800, 0x0000, 4000}, 4000, 300}, kPageBytes, kLoaded},
+    {"Length4100", {{0xFD, 0xB800, 0x0000, 4100}, 4100, 0}, kPageBytes, kLoaded},
+    {"Length65535", {{0xFD, 0xB800, 0x0000, 65535}, 65535, 0}, kPageBytes, kLoaded},
     // Cells (1,1) to (7,20), then the report goes over the partly loaded picture.
     {"Length4000With1000DataBytes",
-     {0xFD, 0xB800, 0x0000, 4000, 1000, 0},
+     {{0xFD, 0xB800, 0x0000, 4000}, 1000, 0},
      cellOffset(7, 21),
      kBadFileMode},
-    {"OddLengthEndingEarly", {0xFD, 0xB800, 0x0000, 11, 5, 0}, 5, kBadFileMode},
-    {"HeaderOnly", {0xFD, 0xB800, 0x0000, 4000, 0, 0}, 0, kBadFileMode},
-    {"LongDataEndingPastThePage", {0xFD, 0xB800, 0x0000, 4100, 4050, 0}, kPageBytes, kBadFileMode},
+    {"OddLengthEndingEarly", {{0xFD, 0xB800, 0x0000, 11}, 5, 0}, 5, kBadFileMode},
+    {"HeaderOnly", {{0xFD, 0xB800, 0x0000, 4000}, 0, 0}, 0, kBadFileMode},
+    {"LongDataEndingPastThePage",
+     {{0xFD, 0xB800, 0x0000, 4100}, 4050, 0},
+     kPageBytes,
+     kBadFileMode},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ScreenImageContentTest, ::testing::ValuesIn(kContentCases),
@@ -224,7 +219,8 @@ TEST_P(ShortHeaderTest, LeavesThePageAndStopsWithBadFileMode) {
 INSTANTIATE_TEST_SUITE_P(FileSizes, ShortHeaderTest, ::testing::Values(0, 1, 6));
 
 TEST_F(ScreenImageTest, TheSameFileTwiceGivesTheSamePage) {
-    writeFile(pathOf("zor2.bin"), ImageFile{.length = 2000, .dataPresent = 2000}.bytes());
+    writeFile(pathOf("zor2.bin"),
+              ImageFile{.header = {.length = 2000}, .dataPresent = 2000}.bytes());
     ASSERT_EQ(load(pathOf("zor2.bin")), kLoaded);
     const PageBytes first = screen_.page();
     ASSERT_EQ(load(pathOf("zor2.bin")), kLoaded);
@@ -276,8 +272,8 @@ TEST_F(ScreenImageTest, ABareNameIsLookedUpInTheCurrentDirectoryInAnyCase) {
 }
 
 TEST_F(ScreenImageTest, TheExactNameWinsOverOneInAnotherCase) {
-    writeFile(pathOf("PIC.BIN"), ImageFile{.length = 100, .dataPresent = 100}.bytes());
-    writeFile(pathOf("pic.bin"), ImageFile{.length = 200, .dataPresent = 200}.bytes());
+    writeFile(pathOf("PIC.BIN"), ImageFile{.header = {.length = 100}, .dataPresent = 100}.bytes());
+    writeFile(pathOf("pic.bin"), ImageFile{.header = {.length = 200}, .dataPresent = 200}.bytes());
     ASSERT_EQ(load(pathOf("pic.bin")), kLoaded);
     EXPECT_EQ(firstDifference(screen_.page(), pageAfterLoading(200)), -1);
 }

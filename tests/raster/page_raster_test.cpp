@@ -3,6 +3,7 @@
 #include "raster/PageRaster.h"
 #include "raster/VgaFont.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/PageCells.h"
 
 namespace morrowg1::raster {
 namespace {
@@ -15,8 +16,7 @@ constexpr Attribute kBlinkingWhiteOnRed = 0xCF;
 
 PageBytes pageWith(int row, int column, std::uint8_t code, Attribute attribute) {
     PageBytes page{};
-    page[console::cellOffset(row, column)] = code;
-    page[console::cellOffset(row, column) + 1] = attribute;
+    console::putCell(page, row, column, code, attribute);
     return page;
 }
 

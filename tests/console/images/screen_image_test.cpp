@@ -13,6 +13,7 @@
 #include "console/images/PicturesInMemory.h"
 #include "console/images/ScreenImage.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HandMadeScreenImage.h"
 #include "tests/support/ThrowingStop.h"
 
 namespace morrowg1::console {
@@ -23,13 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A header naming `length` data bytes, then `present` data bytes, each its
 // own offset plus 1 (mod 256): never the blank page's bytes.
 Bytes imageFile(std::uint16_t length, std::size_t present) {
-    Bytes file = {0xFD,
-                  0x00,
-                  0xB8,
-                  0x00,
-                  0x00,
-                  static_cast<std::uint8_t>(length & 0xFF),
-                  static_cast<std::uint8_t>(length >> 8)};
+    Bytes file = HandMadeImageHeader{.length = length}.bytes();
     for (std::size_t i = 0; i < present; ++i) {
         file.push_back(static_cast<std::uint8_t>(i + 1));
     }

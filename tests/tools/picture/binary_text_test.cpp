@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/CaseName.h"
+#include "tests/support/HandMadeScreenImage.h"
 #include "tests/tools/picture/PictureSamples.h"
 #include "tools/picture/FormatRegistry.h"
 #include "tools/picture/Formats.h"
@@ -73,11 +74,7 @@ struct BinCase {
 };
 
 Bytes imageHeader(std::uint8_t marker, std::uint16_t segment, std::uint16_t length) {
-    Bytes header(7);
-    header[0] = marker;
-    putWord(header, 1, segment);
-    putWord(header, 5, length);
-    return header;
+    return console::HandMadeImageHeader{marker, segment, 0, length}.bytes();
 }
 
 Bytes followedBy(Bytes bytes, std::size_t count) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/CaseName.h"
+#include "tests/support/HandMadeScreenImage.h"
 #include "tests/tools/picture/PictureSamples.h"
 #include "tools/picture/ScreenImageCheck.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 Bytes image(std::uint8_t marker, std::uint16_t segment, std::uint16_t offset, std::uint16_t length,
             std::size_t dataBytes, std::uint8_t attribute = 0x07) {
-    Bytes file(7);
-    file[0] = marker;
-    putWord(file, 1, segment);
-    putWord(file, 3, offset);
-    putWord(file, 5, length);
+    Bytes file = console::HandMadeImageHeader{marker, segment, offset, length}.bytes();
     for (std::size_t cell = 0; cell < dataBytes / 2; ++cell) {
         file.push_back(' ');
         file.push_back(attribute);

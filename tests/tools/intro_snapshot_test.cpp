@@ -8,13 +8,12 @@
 #include "tests/support/IntroTexts.h"
 #include "tests/support/ProcessRun.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tools/picture/ImageFile.h"
+#include "tests/tools/picture/PictureSamples.h"
 
 namespace morrowg1::console {
 namespace {
 
 namespace fs = std::filesystem;
-using picture::decodeScreenImage;
 
 const std::string kSnapshot = MORROWG1_SNAPSHOT_TOOL;
 const std::string kPictures = MORROWG1_BUILD_DIR;
@@ -31,15 +30,6 @@ void copyPictures(const fs::path& folder) {
     for (const char* name : {"zor1.bin", "zor2.bin", "zor3.bin"}) {
         fs::copy_file(fs::path(kPictures) / name, folder / name);
     }
-}
-
-PageBytes pageOfImage(const fs::path& path) {
-    auto decoded = decodeScreenImage(fileBytes(path));
-    if (const auto* error = std::get_if<std::string>(&decoded)) {
-        ADD_FAILURE() << path << ": " << *error;
-        return {};
-    }
-    return std::get<PageBytes>(decoded);
 }
 
 std::string textAt(const PageBytes& page, int row, int column, std::size_t length) {
@@ -63,7 +53,7 @@ TEST_P(IntroSnapshotTest, StoryPageIsOnThePage) {
     copyPictures(scratch.path());
     const auto result = snapshotIn(scratch.path(), {GetParam().wait, "page.bin"});
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
-    const PageBytes page = pageOfImage(scratch.path() / "page.bin");
+    const PageBytes page = picture::pageOfImageFile(scratch.path() / "page.bin");
     for (std::size_t line = 0; line < GetParam().lines.size(); ++line) {
         const auto& text = GetParam().lines[line];
         EXPECT_EQ(textAt(page, kStoryTopRow + static_cast<int>(line), kStoryColumn, text.size()),

@@ -15,6 +15,7 @@
 #include "tests/support/PngReading.h"
 #include "tests/support/ProcessRun.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/tools/picture/PictureSamples.h"
 #include "tools/picture/ImageFile.h"
 #include "window/WindowLayout.h"
 #include "window/WindowPicture.h"
@@ -55,7 +56,7 @@ Rgb pixelOf(const SDL_Surface& surface, int x, int y) {
 }
 
 PageBytes pictureFile(const std::string& name) {
-    return std::get<PageBytes>(picture::decodeScreenImage(fileBytes(kPictures / name)));
+    return picture::pageOfImageFile(kPictures / name);
 }
 
 // Every code in every attribute, blinking ones included, so every glyph,

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "tests/support/TemporaryDirectory.h"
 #include "tools/picture/Bytes.h"
+#include "tools/picture/ImageFile.h"
 #include "tools/picture/Picture.h"
 
 namespace morrowg1::picture {
@@ -34,6 +37,17 @@ inline Picture samplePage(bool drawableInAnsi) {
 
 inline Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
+}
+
+// The page a screen image file holds; when it holds none the test fails,
+// naming the file, and goes on with a blank page.
+inline PageBytes pageOfImageFile(const std::filesystem::path& path) {
+    const auto decoded = decodeScreenImage(console::fileBytes(path));
+    if (const auto* error = std::get_if<std::string>(&decoded)) {
+        ADD_FAILURE() << path << ": " << *error;
+        return {};
+    }
+    return std::get<PageBytes>(decoded);
 }
 
 inline Picture pictureFrom(const ReadResult& result) {

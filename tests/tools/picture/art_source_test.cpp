@@ -7,6 +7,7 @@
 
 #include "tests/support/CaseName.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/tools/picture/PictureSamples.h"
 #include "tools/picture/ArtSource.h"
 #include "tools/picture/ImageFile.h"
 
@@ -210,13 +211,7 @@ std::vector<std::uint8_t> builtImage(const std::string& name) {
 }
 
 PageBytes builtPage(const std::string& name) {
-    const auto file = builtImage(name);
-    const auto decoded = decodeScreenImage(file);
-    if (!std::holds_alternative<PageBytes>(decoded)) {
-        ADD_FAILURE() << name << ": " << std::get<std::string>(decoded);
-        return {};
-    }
-    return std::get<PageBytes>(decoded);
+    return pageOfImageFile(std::filesystem::path(MORROWG1_PICTURE_DIR) / name);
 }
 
 bool blankOnBlack(const PageBytes& page, int row, int column) {

@@ -32,15 +32,6 @@ const fs::path kBuildDirectory = MORROWG1_BUILD_DIR;
 constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr std::uint8_t kHorizontalLine = 0xC4;
 
-PageBytes pageOfScreenImage(const Bytes& file) {
-    auto page = picture::decodeScreenImage(file);
-    if (const auto* error = std::get_if<std::string>(&page)) {
-        ADD_FAILURE() << *error;
-        return {};
-    }
-    return std::get<PageBytes>(page);
-}
-
 // Yellow "Hello" on blue, then two red blocks placed by a cursor move.
 const std::string kColouredAnsi = "\x1b[1;33;44mHello\x1b[0m\x1b[3;10H\x1b[31m\xdb\xdb";
 
@@ -95,7 +86,7 @@ std::vector<DrawnCase> drawnCases() {
          {{"zor1.bin", title}},
          {"convert", "zor1.bin", "zor1.png"},
          "zor1.png",
-         pageOfScreenImage(title),
+         pageOfImageFile(kBuildDirectory / "zor1.bin"),
          9,
          720},
         {"AnsiArtUnderAnotherName",

@@ -96,8 +96,8 @@ std::vector<RgbPicture> toolPictures(const PageBytes& page, int scale) {
 
 // The first pixel where the surface differs from the picture at the
 // layout's place or from black around it; empty when none does.
-std::string firstDifference(const SDL_Surface& surface, const RgbPicture& picture,
-                            const PixelRect& place) {
+std::string firstDifferentPixel(const SDL_Surface& surface, const RgbPicture& picture,
+                                const PixelRect& place) {
     for (int y = 0; y < surface.h; ++y) {
         for (int x = 0; x < surface.w; ++x) {
             const bool inside = x >= place.x && x < place.x + place.width && y >= place.y &&
@@ -138,7 +138,7 @@ TEST_P(WindowPictureTest, EqualsThePictureToolsPngPixelForPixel) {
         WindowPicture picture;
         SurfacePointer surface = windowSurface(testCase.windowWidth, testCase.windowHeight);
         const auto changed = picture.draw(*surface, page, phases[frame]);
-        EXPECT_EQ(firstDifference(*surface, expected[frame], layout.picture), "")
+        EXPECT_EQ(firstDifferentPixel(*surface, expected[frame], layout.picture), "")
             << "blink phase " << frame;
         ASSERT_EQ(changed.size(), 1U);
         EXPECT_EQ(changed[0].w, testCase.windowWidth);
@@ -230,7 +230,8 @@ TEST(WindowPictureChangeTest, ANewSizeIsDrawnWhole) {
     const auto changed = picture.draw(*large, page, BlinkPhase::shown);
     ASSERT_EQ(changed.size(), 1U);
     EXPECT_EQ(changed[0].w, 1440);
-    EXPECT_EQ(firstDifference(*large, toolPictures(page, 2)[0], layoutIn(1440, 1080).picture), "");
+    EXPECT_EQ(firstDifferentPixel(*large, toolPictures(page, 2)[0], layoutIn(1440, 1080).picture),
+              "");
 }
 
 struct LayoutCase {

@@ -67,7 +67,7 @@ inline Bytes bytesFrom(const WriteResult& result) {
 }
 
 // The first cell that differs, for a message that points at it.
-inline std::string firstDifference(const Picture& expected, const Picture& actual) {
+inline std::string firstDifferentCell(const Picture& expected, const Picture& actual) {
     if (expected.width != actual.width || expected.height != actual.height) {
         return std::to_string(actual.width) + " x " + std::to_string(actual.height) +
                " instead of " + std::to_string(expected.width) + " x " +

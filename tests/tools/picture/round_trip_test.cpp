@@ -55,7 +55,7 @@ TEST_P(RoundTripTest, CellsAndTheFirstFileComeBackExactly) {
     const Picture readSecond = pictureFrom(second.read(secondFile));
     const Bytes firstAgain = bytesFrom(first.write(readSecond));
 
-    EXPECT_EQ(firstDifference(original, readSecond), "");
+    EXPECT_EQ(firstDifferentCell(original, readSecond), "");
     EXPECT_TRUE(firstAgain == firstFile)
         << pair.first << " file changed on the way through " << pair.second;
 }

@@ -1,5 +1,6 @@
 #include "tests/support/TemporaryDirectory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +43,15 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 
 void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string fileText(const std::filesystem::path& path) {

@@ -1,6 +1,6 @@
 // Files for tests: a scratch directory of its own for as long as its owner
-// lives, the current directory changed for a while, and a file's bytes
-// written or read whole.
+// lives, the current directory changed for a while, a file's bytes written
+// or read whole, and the names a folder holds.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,9 @@ class CurrentDirectoryChange {
 // Creates or replaces the file with exactly these bytes.
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// The names in a folder, sorted, for "nothing else was left behind".
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 // Every byte of the file; none when it cannot be read.
 std::string fileText(const std::filesystem::path& path);

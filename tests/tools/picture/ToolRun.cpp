@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -55,15 +54,6 @@ ToolOutcome runTool(const std::filesystem::path& binary, const std::filesystem::
     outcome.standardOutput = fileText(outputPath);
     outcome.standardError = fileText(errorPath);
     return outcome;
-}
-
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace morrowg1::picture

@@ -19,7 +19,4 @@ struct ToolOutcome {
 ToolOutcome runTool(const std::filesystem::path& binary, const std::filesystem::path& folder,
                     const std::vector<std::string>& arguments);
 
-// The names in a folder, sorted, for "nothing else was left behind".
-std::vector<std::string> namesIn(const std::filesystem::path& folder);
-
 }  // namespace morrowg1::picture

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using console::fileBytes;
+using console::namesIn;
 using console::PageBytes;
 using console::putCell;
 using console::putText;

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using console::fileText;
+using console::namesIn;
 using namespace std::string_literals;
 
 const fs::path kTool = MORROWG1_PICTURE_TOOL;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using console::fileBytes;
+using console::namesIn;
 using console::ProcessResult;
 using console::runProcess;
 using console::TemporaryDirectory;
@@ -24,14 +24,6 @@ using console::TemporaryDirectory;
 const std::string kTool = MORROWG1_PICTURE_TOOL;
 const std::string kPictures = MORROWG1_BUILD_DIR;
 const std::string kArt = MORROWG1_ART_DIR;
-
-std::set<std::string> namesIn(const fs::path& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 ProcessResult runTool(const std::vector<std::string>& words, console::ProcessLimits limits = {}) {
     std::vector<std::string> arguments = {kTool, "png"};
@@ -48,7 +40,7 @@ TEST(PngCommandTest, DrawsAScreenImageIntoAPng) {
     const auto picture = console::decodePng(fileBytes(output));
     EXPECT_EQ(picture.width, 720);
     EXPECT_EQ(picture.height, 400);
-    EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"zor1.png"});
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"zor1.png"});
 }
 
 TEST(PngCommandTest, SourceAndItsImageFileMakeTheSamePicture) {
@@ -67,7 +59,7 @@ TEST(PngCommandTest, ReplacesAnExistingFile) {
     console::writeFile(output, std::string_view("old contents"));
     ASSERT_EQ(runTool({kPictures + "/zor3.bin", output.string()}).exitStatus, 0);
     EXPECT_EQ(console::decodePng(fileBytes(output)).width, 720);
-    EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"out.png"});
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"out.png"});
 }
 
 struct SizeCase {
@@ -342,7 +334,7 @@ TEST(PngCommandTest, AFailedWriteLeavesTheOldFileWhole) {
               "morrowg1-picture: " + output.string() + ": cannot write: File too large\n");
     const auto kept = fileBytes(output);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "old contents");
-    EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"out.png"});
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"out.png"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/images/ScreenImage.h"
@@ -19,6 +20,7 @@
 #include "platform/PosixPictureSource.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HandMadeScreenImage.h"
+#include "tests/support/Pipe.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/ThrowingStop.h"
 
@@ -487,33 +489,29 @@ int fcntlLock(int descriptor, short type) {
 class LockHolder {
   public:
     LockHolder(const std::string& path, int (*takeLock)(int descriptor)) {
-        int ready[2];
-        int release[2];
-        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) {
-            throw std::system_error(errno, std::generic_category(), "pipe2");
-        }
+        Pipe ready = openPipe();
+        Pipe release = openPipe();
         child_ = ::fork();
         if (child_ == 0) {
             // The release end must be closed here too, or the read below never sees the end.
-            ::close(ready[0]);
-            ::close(release[1]);
+            ready.readEnd = FileDescriptor();
+            release.writeEnd = FileDescriptor();
             const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
             const char locked = descriptor >= 0 && takeLock(descriptor) == 0 ? 'y' : 'n';
-            (void)!::write(ready[1], &locked, 1);
+            (void)!::write(ready.writeEnd.get(), &locked, 1);
             char ignored;
             // Returns when the parent closes its end.
-            (void)!::read(release[0], &ignored, 1);
+            (void)!::read(release.readEnd.get(), &ignored, 1);
             std::_Exit(0);
         }
-        ::close(ready[1]);
-        ::close(release[0]);
-        releaseEnd_ = release[1];
+        ready.writeEnd = FileDescriptor();
+        release.readEnd = FileDescriptor();
+        releaseEnd_ = std::move(release.writeEnd);
         char locked = 'n';
-        locked_ = ::read(ready[0], &locked, 1) == 1 && locked == 'y';
-        ::close(ready[0]);
+        locked_ = ::read(ready.readEnd.get(), &locked, 1) == 1 && locked == 'y';
     }
     ~LockHolder() {
-        ::close(releaseEnd_);
+        releaseEnd_ = FileDescriptor();
         int status = 0;
         ::waitpid(child_, &status, 0);
     }
@@ -524,7 +522,7 @@ class LockHolder {
 
   private:
     pid_t child_ = -1;
-    int releaseEnd_ = -1;
+    FileDescriptor releaseEnd_;
     bool locked_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "tests/e2e/PtyRun.h"
 #include "tests/e2e/ScreenReading.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HandMadeScreenImage.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -135,13 +136,6 @@ std::pair<int, int> visibleCellFrom(const console::PageBytes& page, int firstRow
     return {firstRow, 1};
 }
 
-// A screen image file: marker, segment B800, offset 0, length, the page.
-void writeScreenImage(const fs::path& path, const console::PageBytes& page) {
-    std::vector<std::uint8_t> bytes{0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F};
-    bytes.insert(bytes.end(), page.begin(), page.end());
-    console::writeFile(path, bytes);
-}
-
 // The title picture with one of its glyphs set blinking, in a file.
 struct BlinkingPicture {
     explicit BlinkingPicture(const fs::path& folder)
@@ -149,7 +143,7 @@ struct BlinkingPicture {
         std::tie(row, column) = visibleCellFrom(page, 10);
         page[console::cellOffset(row, column) + 1] |= 0x80;
         glyph = console::cp437ToUnicode(page[console::cellOffset(row, column)]);
-        writeScreenImage(file, page);
+        console::writeFile(file, console::handMadeScreenImage(page));
     }
 
     console::PageBytes page;
@@ -307,7 +301,8 @@ TEST(PictureShowTest, ASmallAnsiPictureIsPaddedAndItsWarningFollowsTheShow) {
 // bytes in the file, and a page of escape codes there would help no one.
 TEST(PictureShowTest, WithStandardOutputInAFileItSaysSoAndDrawsNothing) {
     const TemporaryDirectory folder;
-    writeScreenImage(folder.path() / "zor1.bin", loadPicture(kBuildDirectory / "zor1.bin"));
+    console::writeFile(folder.path() / "zor1.bin",
+                       console::handMadeScreenImage(loadPicture(kBuildDirectory / "zor1.bin")));
     EmulatedScreen screen;
     screen.feed(shellScreen(ShowWindow{}));
     PtyRunOptions options;

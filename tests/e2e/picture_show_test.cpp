@@ -16,6 +16,7 @@
 #include "tests/e2e/EmulatedScreen.h"
 #include "tests/e2e/PtyRun.h"
 #include "tests/e2e/ScreenReading.h"
+#include "tests/e2e/TerminalSession.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HandMadeScreenImage.h"
 #include "tests/support/PseudoTerminal.h"
@@ -68,59 +69,38 @@ std::vector<char32_t> glyphsOutsideThePage(const VirtualTerminal& terminal) {
     return glyphs;
 }
 
-class ShownPicture {
+PtyRunOptions showOptions(const fs::path& folder, const std::vector<std::string>& arguments,
+                          const ShowWindow& window) {
+    PtyRunOptions options;
+    options.binary = kTool;
+    options.arguments = arguments;
+    options.workingDirectory = folder;
+    options.rows = window.rows;
+    options.columns = window.columns;
+    return options;
+}
+
+// What lies outside the page before the tool starts: the shell's.
+std::vector<char32_t> shellOutsideThePage(const ShowWindow& window) {
+    VirtualTerminal shell(window.rows, window.columns);
+    shell.feed(shellScreen(window));
+    return glyphsOutsideThePage(shell);
+}
+
+class ShownPicture : public TerminalSession {
   public:
     ShownPicture(const fs::path& folder, const std::vector<std::string>& arguments,
                  const ShowWindow& window = {})
-        : screen_(window.rows, window.columns) {
-        screen_.feed(shellScreen(window));
-        shellOutside_ = glyphsOutsideThePage(terminal());
-        PtyRunOptions options;
-        options.binary = kTool;
-        options.arguments = arguments;
-        options.workingDirectory = folder;
-        options.rows = window.rows;
-        options.columns = window.columns;
-        run_.emplace(screen_, options);
-    }
+        : TerminalSession(shellScreen(window), showOptions(folder, arguments, window)),
+          shellOutside_(shellOutsideThePage(window)) {}
 
-    const VirtualTerminal& terminal() const { return screen_.terminal(); }
-    PtyRun& run() { return *run_; }
-    bool waitFor(const std::function<bool(const VirtualTerminal&)>& condition) {
-        return run_->waitUntil([&] { return condition(terminal()); });
-    }
-    // Looks at every screen the terminal shows for a while.
-    void watchFor(std::chrono::milliseconds duration,
-                  const std::function<void(const VirtualTerminal&)>& look) {
-        run_->waitUntil(
-            [&] {
-                look(terminal());
-                return false;
-            },
-            duration);
-    }
-    // The emulator first, so the program's answer to the resize lands in a
-    // window of the new size.
-    void resize(int rows, int columns) {
-        screen_.resize(rows, columns);
-        run_->resize(rows, columns);
-    }
     // What lies outside the page is the shell's, and stays.
     bool outsideThePageAsTheShellLeftIt() const {
         return glyphsOutsideThePage(terminal()) == shellOutside_;
     }
-    std::string dump() const {
-        std::string text;
-        for (int row = 1; row <= terminal().rows(); ++row) {
-            text += std::to_string(row) + "|" + terminal().rowText(row) + "\n";
-        }
-        return text;
-    }
 
   private:
-    EmulatedScreen screen_;
     std::vector<char32_t> shellOutside_;
-    std::optional<PtyRun> run_;
 };
 
 // The first cell from the given row on whose glyph shows.

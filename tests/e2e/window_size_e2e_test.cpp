@@ -14,6 +14,7 @@
 #include "tests/e2e/EmulatedScreen.h"
 #include "tests/e2e/PtyRun.h"
 #include "tests/e2e/ScreenReading.h"
+#include "tests/e2e/TerminalSession.h"
 #include "tests/e2e/WholeScreens.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ProgramsTerminal.h"
@@ -36,63 +37,26 @@ console::PageBytes picture(int number) {
     return loadPicture(kBuildDirectory / ("zor" + std::to_string(number) + ".bin"));
 }
 
+PtyRunOptions windowOptions(int rows, int columns) {
+    PtyRunOptions options;
+    options.binary = kBinary;
+    options.workingDirectory = kBuildDirectory;
+    options.rows = rows;
+    options.columns = columns;
+    return options;
+}
+
 // One run of the program in a window of the given size.
-class WindowSession {
+class WindowSession : public TerminalSession {
   public:
-    WindowSession(int rows, int columns) : screen_(rows, columns) {
-        screen_.feed(kShellScreen);
-        PtyRunOptions options;
-        options.binary = kBinary;
-        options.workingDirectory = kBuildDirectory;
-        options.rows = rows;
-        options.columns = columns;
-        run_ = std::make_unique<PtyRun>(screen_, options);
-    }
-
-    const VirtualTerminal& terminal() const { return screen_.terminal(); }
-    PtyRun& run() { return *run_; }
-
-    bool waitFor(const std::function<bool(const VirtualTerminal&)>& condition,
-                 std::chrono::milliseconds deadline = kGenerousDeadline) {
-        return run_->waitUntil([&] { return condition(terminal()); }, deadline);
-    }
-    // Looks at every screen the terminal shows for a while.
-    void watchFor(std::chrono::milliseconds duration,
-                  const std::function<void(const VirtualTerminal&)>& look) {
-        run_->waitUntil(
-            [&] {
-                look(terminal());
-                return false;
-            },
-            duration);
-    }
-
-    // The emulator first, so the program's answer to the resize lands in a
-    // window of the new size.
-    void resize(int rows, int columns) {
-        resizeEmulator(rows, columns);
-        run_->resize(rows, columns);
-    }
-    // The window's new size, before the program is told of it.
-    void resizeEmulator(int rows, int columns) { screen_.resize(rows, columns); }
+    WindowSession(int rows, int columns)
+        : TerminalSession(kShellScreen, windowOptions(rows, columns)) {}
 
     // Bytes written to the terminal by another process, as a terminal's
     // reflow or the shell would leave them.
     void writeAsAnotherProcess(std::string_view bytes) {
-        EXPECT_TRUE(console::writeAsAnotherProcess(run_->pid(), bytes));
+        EXPECT_TRUE(console::writeAsAnotherProcess(run().pid(), bytes));
     }
-
-    std::string dump() const {
-        std::string text;
-        for (int row = 1; row <= terminal().rows(); ++row) {
-            text += std::to_string(row) + "|" + terminal().rowText(row) + "\n";
-        }
-        return text;
-    }
-
-  private:
-    EmulatedScreen screen_;
-    std::unique_ptr<PtyRun> run_;
 };
 
 bool showsTheShellAsItWas(const VirtualTerminal& terminal) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -290,61 +291,68 @@ void writeByte(const FileDescriptor& pipe, char byte) {
     EXPECT_EQ(write(pipe.get(), &byte, 1), 1);
 }
 
-TEST_F(PreconditionsTest, APipeThatClosesHalfWayEndsTheProgramWhereItStood) {
-    Pipe keys = openPipe();
-    Session session({.standardInputDescriptor = keys.readEnd.get()});
-    keys.readEnd = FileDescriptor();
-    const auto zor1 = loadPicture(picturePath(1));
-    ASSERT_TRUE(session.waitFor([&](const VirtualTerminal& terminal) {
-        return showsPicture(terminal, zor1, kPromptRow - 1);
-    })) << session.dump();
+// The program's keys from a pipe whose write end the test holds; each test
+// starts with the title picture shown and the first poll waiting.
+class PipedKeysTest : public PreconditionsTest {
+  protected:
+    void SetUp() override {
+        PreconditionsTest::SetUp();
+        session_.emplace(SessionOptions{.standardInputDescriptor = keys_.readEnd.get()});
+        keys_.readEnd = FileDescriptor();
+        zor1_ = loadPicture(picturePath(1));
+        ASSERT_TRUE(session_->waitFor([&](const VirtualTerminal& terminal) {
+            return showsPicture(terminal, zor1_, kPromptRow - 1);
+        })) << session_->dump();
+    }
+
+    Session& session() { return *session_; }
+
+    Pipe keys_ = openPipe();
+    std::optional<Session> session_;
+    console::PageBytes zor1_{};
+};
+
+TEST_F(PipedKeysTest, APipeThatClosesHalfWayEndsTheProgramWhereItStood) {
     // The first poll waits for its byte: the prompt does not sweep meanwhile.
-    session.run().pumpFor(500ms);
-    EXPECT_FALSE(session.highlight().has_value()) << session.dump();
-    EXPECT_TRUE(session.run().running());
+    session().run().pumpFor(500ms);
+    EXPECT_FALSE(session().highlight().has_value()) << session().dump();
+    EXPECT_TRUE(session().run().running());
     // While it waits, a resize is still answered with a whole screen.
-    takeScreenAsTheShell(session);
-    resizeAndBack(session);
-    EXPECT_TRUE(session.waitFor([&](const VirtualTerminal& terminal) {
-        return showsPicture(terminal, zor1, kPromptRow - 1);
-    })) << session.dump();
-    EXPECT_FALSE(session.highlight().has_value()) << session.dump();
+    takeScreenAsTheShell(session());
+    resizeAndBack(session());
+    EXPECT_TRUE(session().waitFor([&](const VirtualTerminal& terminal) {
+        return showsPicture(terminal, zor1_, kPromptRow - 1);
+    })) << session().dump();
+    EXPECT_FALSE(session().highlight().has_value()) << session().dump();
 
-    writeByte(keys.writeEnd, 'a');
-    ASSERT_TRUE(session.waitFor(showsStoryPageOneOverZor2)) << session.dump();
-    writeByte(keys.writeEnd, 'b');
-    ASSERT_TRUE(session.waitFor([](const VirtualTerminal& terminal) {
+    writeByte(keys_.writeEnd, 'a');
+    ASSERT_TRUE(session().waitFor(showsStoryPageOneOverZor2)) << session().dump();
+    writeByte(keys_.writeEnd, 'b');
+    ASSERT_TRUE(session().waitFor([](const VirtualTerminal& terminal) {
         return showsStoryPage(terminal, kStoryPageTwo);
-    })) << session.dump();
-    EXPECT_TRUE(session.run().running());
+    })) << session().dump();
+    EXPECT_TRUE(session().run().running());
 
-    keys.writeEnd = FileDescriptor();
-    const auto status = session.run().waitForExit();
-    ASSERT_TRUE(status) << session.dump();
+    keys_.writeEnd = FileDescriptor();
+    const auto status = session().run().waitForExit();
+    ASSERT_TRUE(status) << session().dump();
     EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
-    EXPECT_TRUE(showsStoryPage(session.terminal(), kStoryPageTwo)) << session.dump();
-    EXPECT_FALSE(showsAnyReport(session.terminal())) << session.dump();
-    EXPECT_TRUE(rowBlank(session.terminal(), kTerminalRows)) << session.dump();
-    EXPECT_TRUE(session.terminal().cursorVisible());
-    expectModesRestored(session.run());
+    EXPECT_TRUE(showsStoryPage(session().terminal(), kStoryPageTwo)) << session().dump();
+    EXPECT_FALSE(showsAnyReport(session().terminal())) << session().dump();
+    EXPECT_TRUE(rowBlank(session().terminal(), kTerminalRows)) << session().dump();
+    EXPECT_TRUE(session().terminal().cursorVisible());
+    expectModesRestored(session().run());
 }
 
-TEST_F(PreconditionsTest, AnEndingSignalWhileAPollWaitsOnAPipeHandsTheTerminalBack) {
-    Pipe keys = openPipe();
-    Session session({.standardInputDescriptor = keys.readEnd.get()});
-    keys.readEnd = FileDescriptor();
-    const auto zor1 = loadPicture(picturePath(1));
-    ASSERT_TRUE(session.waitFor([&](const VirtualTerminal& terminal) {
-        return showsPicture(terminal, zor1, kPromptRow - 1);
-    })) << session.dump();
-    EXPECT_TRUE(nonCanonical(session.run().currentModes()));
-    session.run().sendSignal(SIGTERM);
-    const auto status = session.run().waitForExit();
-    ASSERT_TRUE(status) << session.dump();
+TEST_F(PipedKeysTest, AnEndingSignalWhileAPollWaitsOnAPipeHandsTheTerminalBack) {
+    EXPECT_TRUE(nonCanonical(session().run().currentModes()));
+    session().run().sendSignal(SIGTERM);
+    const auto status = session().run().waitForExit();
+    ASSERT_TRUE(status) << session().dump();
     EXPECT_TRUE(!status->exited && status->code == SIGTERM) << describe(*status);
-    EXPECT_TRUE(showsPicture(session.terminal(), zor1, kPromptRow - 1)) << session.dump();
-    EXPECT_TRUE(session.terminal().cursorVisible());
-    expectModesRestored(session.run());
+    EXPECT_TRUE(showsPicture(session().terminal(), zor1_, kPromptRow - 1)) << session().dump();
+    EXPECT_TRUE(session().terminal().cursorVisible());
+    expectModesRestored(session().run());
 }
 
 // ---------------------------------------------------------------------------

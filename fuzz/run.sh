@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang 16 (libFuzzer, ASan, UBSan) and runs each
-# for a bounded time, one process at a time, from its seed corpus and the
-# inputs that once broke it, then prints the executions and the edges covered
-# of each. Fails if any target found a crash, a sanitizer report, a broken
-# invariant, a leak, a hang or a run past the memory limit; the input that did
-# it is kept under BUILD/fuzz-crashes/ and belongs in fuzz/regressions/TARGET/.
+# for a bounded time, one process at a time unless told otherwise, from its
+# seed corpus and the inputs that once broke it, then prints the executions
+# and the edges covered of each. Fails if any target found a crash, a
+# sanitizer report, a broken invariant, a leak, a hang or a run past the
+# memory limit; the input that did it is kept under BUILD/fuzz-crashes/ and
+# belongs in fuzz/regressions/TARGET/.
 #
 #   fuzz/run.sh [SECONDS per target, default 300] [TARGET...]
 #
-#   FUZZ_BUILD=dir   build folder (default build-fuzz)
+#   FUZZ_BUILD=dir   build folder (default build-fuzz); one already configured
+#                    keeps its options (CI's has the tests beside the targets)
+#   FUZZ_JOBS=n      targets run at once, each within the memory limit (default 1)
 #   FUZZ_COVERAGE=1  afterwards, replay what each target kept in a build with
 #                    source coverage and print the lines of its reader covered
 set -euo pipefail
@@ -17,8 +20,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-300}
 shift || true
 build=${FUZZ_BUILD:-build-fuzz}
-# The machines this runs on are shared: a few compilers, and one fuzzer.
+# The machines this runs on are shared: a few compilers, and one fuzzer
+# unless FUZZ_JOBS asks for more.
 jobs=$(($(nproc) < 3 ? $(nproc) : 3))
+fuzzJobs=${FUZZ_JOBS:-1}
 memoryLimit=1024
 
 # The code each target reads, for the coverage figures.
@@ -37,8 +42,13 @@ declare -A readerSources=(
 configure() {
   local folder=$1
   shift
-  CC=clang-16 CXX=clang++-16 cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMORROWG1_FUZZERS=ON -DMORROWG1_TESTS=OFF -DMORROWG1_BENCHMARKS=OFF "$@" >/dev/null
+  if [[ ! -f "$folder/CMakeCache.txt" ]]; then
+    CC=clang-16 CXX=clang++-16 cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DMORROWG1_FUZZERS=ON -DMORROWG1_TESTS=OFF -DMORROWG1_BENCHMARKS=OFF "$@" >/dev/null
+  elif ! grep -q '^MORROWG1_FUZZERS:BOOL=ON$' "$folder/CMakeCache.txt"; then
+    echo "$folder is configured without -DMORROWG1_FUZZERS=ON" >&2
+    exit 1
+  fi
   cmake --build "$folder" -j"$jobs" >/dev/null
 }
 
@@ -57,24 +67,50 @@ seedsOf() {
 }
 
 mkdir -p "$build/fuzz-crashes" "$build/fuzz-logs"
+
+# Leaves the fuzzer's exit status beside its log.
+fuzz() {
+  local target=$1
+  local work="$build/fuzz-corpus/$target"
+  local log="$build/fuzz-logs/$target.log"
+  local seeds
+  mkdir -p "$work"
+  mapfile -t seeds < <(seedsOf "$target")
+  # The first folder collects what the run finds; the seeds are only read.
+  if "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb="$memoryLimit" -malloc_limit_mb="$memoryLimit" -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz-crashes/$target-" "$work" "${seeds[@]}" >"$log" 2>&1; then
+    echo 0 >"$log.status"
+  else
+    echo $? >"$log.status"
+  fi
+}
+
+running=0
+for target in "$@"; do
+  if ((running == fuzzJobs)); then
+    wait -n
+    running=$((running - 1))
+  fi
+  fuzz "$target" &
+  running=$((running + 1))
+done
+wait
+
 failed=()
 printf '%-20s %12s %8s %6s %8s %7s\n' target executions exec/s edges features corpus
 for target in "$@"; do
   work="$build/fuzz-corpus/$target"
   log="$build/fuzz-logs/$target.log"
-  mkdir -p "$work"
   mapfile -t seeds < <(seedsOf "$target")
-  # The first folder collects what the run finds; the seeds are only read.
-  if ! "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb="$memoryLimit" -malloc_limit_mb="$memoryLimit" -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz-crashes/$target-" "$work" "${seeds[@]}" >"$log" 2>&1; then
+  if [[ $(cat "$log.status") != 0 ]]; then
     failed+=("$target")
     tail -n 30 "$log"
   fi
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-  edges=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
-  features=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+  edges=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2 || true)
+  features=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2 || true)
   kept=$(find "$work" "${seeds[@]}" -type f | wc -l)
   printf '%-20s %12s %8s %6s %8s %7s\n' "$target" "${executions:-?}" "${rate:-?}" \
     "${edges:-?}" "${features:-?}" "$kept"

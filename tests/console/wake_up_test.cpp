@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/display/Pacing.h"
 #include "console/page/Palette.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TerminalConsole.h"
@@ -192,6 +193,58 @@ TEST(DrawingWakeTest, ShimmerStepsWakeOnceAFrame) {
     EXPECT_EQ(run.terminal.screen.cell(23, (kSteps - 1) % 25 + 1).foregroundIndex,
               ansiColourOf(15));
 }
+
+// A still page with a blinking cell: after the grid's last frames the polls
+// sleep from one phase to the next, 16 frames of the grid apart.
+TEST(BlinkWakeTest, ABlinkingCellChangesPhaseEvery267Milliseconds) {
+    TerminalConsole run;
+    const TimePoint start = run.clock.now();
+    showPicture(run, true);
+    char32_t shownGlyph = run.terminal.screen.glyph(1, 1);
+    std::vector<Duration> phaseChanges;
+    run.terminal.onWrite = [&](const VirtualTerminal& shown) {
+        if (shown.glyph(1, 1) != shownGlyph) {
+            shownGlyph = shown.glyph(1, 1);
+            phaseChanges.push_back(run.clock.now() - start);
+        }
+    };
+    run.terminal.keys.add("k", 1'000'000);
+    for (int poll = 0; poll < kStillPollsOnTheGrid + 4; ++poll) {
+        EXPECT_EQ(run.console.pollKey(), "") << "poll " << poll;
+    }
+    EXPECT_EQ(phaseChanges, (std::vector<Duration>{kBlinkPhase, 2 * kBlinkPhase, 3 * kBlinkPhase,
+                                                   4 * kBlinkPhase}));
+}
+
+struct CursorQueryCase {
+    const char* name;
+    bool terminalAnswers;
+    // What the first poll waits for the answer.
+    Duration wait;
+    // Where the page's text starts: the shell's cursor row when the
+    // terminal told it.
+    int startRow;
+};
+
+// A terminal that knows the query answers at once; one that does not is
+// given a fifth of a second, and the page then starts on the top row.
+class CursorQueryTest : public testing::TestWithParam<CursorQueryCase> {};
+
+TEST_P(CursorQueryTest, WaitsForTheCursorsPlaceAFifthOfASecondAtMost) {
+    const CursorQueryCase& queryCase = GetParam();
+    TerminalConsole run("\x1b[9;1Huser@host:~$ morrowg1\r\n");
+    run.terminal.answersQueries = queryCase.terminalAnswers;
+    const TimePoint start = run.clock.now();
+    run.console.pollKey();
+    EXPECT_EQ(run.terminal.received.substr(0, 4), "\x1b[6n");
+    EXPECT_EQ(run.clock.now() - start, queryCase.wait);
+    EXPECT_EQ(run.console.screen().startRow(), queryCase.startRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, CursorQueryTest,
+                         testing::Values(CursorQueryCase{"Answering", true, Duration::zero(), 10},
+                                         CursorQueryCase{"Silent", false, 200ms, 1}),
+                         caseName);
 
 }  // namespace
 }  // namespace morrowg1::console

@@ -110,7 +110,10 @@ class EmulatedTerminal final : public Terminal {
     void write(std::string_view bytes) override {
         screen.feed(bytes);
         received += bytes;
-        answers_ += screen.takeAnswer();
+        const std::string answer = screen.takeAnswer();
+        if (answersQueries) {
+            answers_ += answer;
+        }
         if (onWrite) {
             onWrite(screen);
         }
@@ -146,6 +149,9 @@ class EmulatedTerminal final : public Terminal {
     VirtualTerminal screen;
     ScriptedInput keys;
     std::string received;
+    // Off for a terminal that answers no query, as some at the far end of a
+    // serial line or a multiplexer do not.
+    bool answersQueries = true;
     // Sees the screen after every write, as a person watching it would.
     std::function<void(const VirtualTerminal&)> onWrite;
 

@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                     NoticeCase{"OneRowOfTenColumns", {1, 10}, {{1, 1, "Needs 80 x"}}}),
     caseName);
 
+// What the notice costs, exactly: one synchronized frame that resets the
+// pen, hides the cursor, stops autowrap, clears and writes its two lines.
+TEST(SmallWindowNoticeBytesTest, IsOneMarkedFrameOfItsLinesOnACleanWindow) {
+    EXPECT_EQ(smallWindowNotice({24, 80}),
+              "\x1b[?2026h\x1b[0m\x1b[?25l\x1b[?7l\x1b[2J"
+              "\x1b[12;23HThe intro needs a window of 80 x 25."
+              "\x1b[13;31HThis one is 80 x 24."
+              "\x1b[?2026l");
+}
+
 // ---- The console in windows of every size ----
 
 constexpr WindowSize kPageSize{kPageRows, kPageColumns};
@@ -195,6 +205,30 @@ TEST(WindowTooSmallTest, ShrinkingHidesThePageAndTheEndLeavesABlankWindow) {
     EXPECT_EQ(run.terminal.screen.cursor(), (TerminalCursor{1, 1}));
 }
 
+// The window shrinks after the last frame: the end blanks it in the
+// terminal's own colours, whatever the page's last pen was.
+TEST(WindowTooSmallTest, ShrunkJustBeforeTheEndTheWindowIsLeftBlankInItsOwnColours) {
+    TerminalConsole run;
+    TextScreen& screen = run.console.screen();
+    std::vector<std::uint8_t> picture = pictureOf('p');
+    for (std::size_t cell = 1; cell < picture.size(); cell += 2) {
+        picture[cell] = 0x1F;
+    }
+    screen.writePageBytes(0, picture);
+    screen.placeCursor(1, 1);
+    run.console.pollKey();
+
+    run.terminal.resize(WindowSize{20, 30});
+    try {
+        run.console.endProgram();
+    } catch (const ProgramExit&) {
+    }
+    for (int row = 1; row <= 20; ++row) {
+        EXPECT_EQ(run.terminal.screen.rowText(row), "") << "row " << row;
+        EXPECT_EQ(run.terminal.screen.cell(row, 1).backgroundIndex, std::nullopt) << "row " << row;
+    }
+}
+
 struct LargerCase {
     const char* name;
     WindowSize window;
@@ -227,6 +261,13 @@ TEST_P(LargerWindowTest, ThePageStaysTopLeftAndWhatTheResizeLeftOutsideIsBlanked
             EXPECT_EQ(text, "") << "row " << row;
         }
     }
+    // Blanked in the terminal's own colours, not in the page's last pen.
+    if (window.columns > kPageColumns) {
+        EXPECT_EQ(run.terminal.screen.cell(3, kPageColumns + 1).backgroundIndex, std::nullopt);
+    }
+    if (window.rows > kPageRows) {
+        EXPECT_EQ(run.terminal.screen.cell(window.rows, 1).backgroundIndex, std::nullopt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LargerWindowTest,
@@ -234,6 +275,50 @@ INSTANTIATE_TEST_SUITE_P(Windows, LargerWindowTest,
                                          LargerCase{"Taller", {40, kPageColumns}},
                                          LargerCase{"Both", {50, 200}}),
                          caseName);
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// Both are a screenful of bytes: sent with every frame, they would cost
+// more than the frames themselves.
+TEST(WindowChangeCostTest, TheNoticeComesWithThePageAndOnceWhileTheWindowStaysTooSmall) {
+    TerminalConsole run("", kOneRowShort);
+    run.console.pollKey();
+    run.console.pollKey();
+    EXPECT_EQ(run.terminal.received, "\x1b[6n") << "no notice before there is a page";
+    TextScreen& screen = run.console.screen();
+    screen.writePageBytes(0, pictureOf('p'));
+    for (int frame = 0; frame < 5; ++frame) {
+        screen.placeCursor(1, static_cast<std::int16_t>(frame + 1));
+        screen.printText("x");
+        run.console.pollKey();
+    }
+    EXPECT_EQ(run.terminal.received, "\x1b[6n" + smallWindowNotice(kOneRowShort));
+}
+
+TEST(WindowChangeCostTest, WhatALargerWindowLeftOutsideThePageIsClearedOnce) {
+    TerminalConsole run;
+    TextScreen& screen = run.console.screen();
+    screen.writePageBytes(0, pictureOf('p'));
+    screen.placeCursor(1, 1);
+    run.console.pollKey();
+    run.terminal.resize(WindowSize{50, 200});
+    run.terminal.received.clear();
+    for (int frame = 0; frame < 5; ++frame) {
+        screen.placeCursor(1, static_cast<std::int16_t>(frame + 1));
+        screen.printText("x");
+        run.console.pollKey();
+    }
+    EXPECT_EQ(occurrences(run.terminal.received, "\x1b[K"), static_cast<std::size_t>(kPageRows))
+        << "the right of each row once";
+    EXPECT_EQ(occurrences(run.terminal.received, "\x1b[J"), 1U) << "below the page once";
+}
 
 }  // namespace
 }  // namespace morrowg1::console

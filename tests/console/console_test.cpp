@@ -161,6 +161,16 @@ INSTANTIATE_TEST_SUITE_P(Pipes, SlowPipeTest,
                                          SlowPipeCase{"ByteASecondLate", 60}),
                          caseName);
 
+// Keys typed on the terminal while keys come from a file are not keys, and
+// are not left for the shell either: they go with the cursor report.
+TEST(PipedKeysTest, TypingOnTheTerminalIsTakenAwayWithTheCursorReport) {
+    PipedConsole piped;
+    piped.terminal.keys.add("typed on the terminal");
+    piped.pipe.add("q");
+    EXPECT_EQ(piped.console.pollKey(), "q");
+    EXPECT_TRUE(piped.terminal.keys.exhausted());
+}
+
 TEST(StopWithErrorTest, RedirectedOutputGetsTheReportAsCrlfLinesAndStatusOne) {
     HeadlessConsole headless(false);
     const int status = exitStatusOf([&] {

@@ -56,25 +56,6 @@ INSTANTIATE_TEST_SUITE_P(Displays, PacingOnADisplayTest,
                                            DisplayCase{"SlowWindow", microseconds(10000)}),
                          caseName);
 
-// Drawing that starts after a wait for a key starts its pace anew: it does
-// not rush to make up for the wait.
-TEST(PacingAfterAWaitTest, DrawingAfterALongPauseIsNotHurried) {
-    FakeClock clock;
-    Pacing pacing(clock);
-    const auto present = [] {};
-    for (int cell = 0; cell < 100; ++cell) {
-        pacing.cellsPrinted(1, present);
-    }
-    pacing.catchUp(present);
-    clock.advance(std::chrono::seconds(5));
-    const TimePoint start = clock.now();
-    for (int cell = 0; cell < 400; ++cell) {
-        pacing.cellsPrinted(1, present);
-    }
-    pacing.catchUp(present);
-    EXPECT_GE(clock.now() - start, milliseconds(99));
-}
-
 // ---- The grid, the schedule and the wakes, to the microsecond ----
 
 constexpr Duration kFrame = std::chrono::duration_cast<Duration>(microseconds(16667));
@@ -151,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    milliseconds(100) - kFrame + microseconds(1)},
                       ScheduleCase{"AFrame", kFrame, milliseconds(100)},
                       ScheduleCase{"TwoFrames", 2 * kFrame, milliseconds(100)},
+                      // After a wait for a key: not hurried to make up for it.
                       ScheduleCase{"FiveSeconds", std::chrono::seconds(5), milliseconds(100)}),
     caseName);
 

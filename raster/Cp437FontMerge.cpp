@@ -33,21 +33,21 @@ std::vector<char32_t> candidatesFor(char32_t character) {
     return candidates;
 }
 
-GlyphRows rowsOf(const PsfFont& font, std::size_t glyph) {
-    GlyphRows rows{};
-    std::copy_n(font.glyphs[glyph].begin(), kGlyphHeight, rows.begin());
-    return rows;
-}
-
-std::optional<GlyphRows> glyphOf(std::span<const NamedFont> fonts, char32_t character) {
+// A font without a Unicode table holds a code page's glyphs at their codes.
+const std::vector<std::uint8_t>* glyphOf(std::span<const NamedFont> fonts, int code) {
+    const char32_t character = console::cp437ToUnicode(static_cast<std::uint8_t>(code));
     for (const char32_t candidate : candidatesFor(character)) {
         for (const auto& named : fonts) {
-            if (const auto glyph = named.font.glyphFor(candidate)) {
-                return rowsOf(named.font, *glyph);
+            if (named.font.glyphOfCharacter.empty()) {
+                if (static_cast<std::size_t>(code) < named.font.glyphs.size()) {
+                    return &named.font.glyphs[static_cast<std::size_t>(code)];
+                }
+            } else if (const auto glyph = named.font.glyphFor(candidate)) {
+                return &named.font.glyphs[*glyph];
             }
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::string hexCode(int code) {
@@ -58,20 +58,23 @@ std::string hexCode(int code) {
 
 }  // namespace
 
-std::variant<Cp437Glyphs, std::string> mergeCp437Glyphs(std::span<const NamedFont> fonts) {
+std::variant<MergedFont, std::string> mergeCp437Font(std::span<const NamedFont> fonts) {
+    const int height = fonts.empty() ? 0 : fonts.front().font.height;
     for (const auto& named : fonts) {
-        if (named.font.width != kGlyphWidth || named.font.height != kGlyphHeight) {
+        if (named.font.width != kGlyphWidth || named.font.height != height) {
             return named.name + ": the glyphs are " + std::to_string(named.font.width) + " x " +
-                   std::to_string(named.font.height) + "; the PC's are 8 x 16";
+                   std::to_string(named.font.height) + "; the others are 8 x " +
+                   std::to_string(height);
         }
     }
-    Cp437Glyphs glyphs{};
+    MergedFont merged{height, {}};
+    merged.rows.reserve(static_cast<std::size_t>(kCodeCount) * static_cast<std::size_t>(height));
     std::string missing;
     for (int code = 0; code < kCodeCount; ++code) {
-        const char32_t character = console::cp437ToUnicode(static_cast<std::uint8_t>(code));
-        if (const auto glyph = glyphOf(fonts, character)) {
-            glyphs[static_cast<std::size_t>(code)] = *glyph;
+        if (const auto* glyph = glyphOf(fonts, code)) {
+            merged.rows.insert(merged.rows.end(), glyph->begin(), glyph->begin() + height);
         } else {
+            merged.rows.insert(merged.rows.end(), static_cast<std::size_t>(height), 0);
             // Appended piece by piece: GCC 12 misreads a literal put before a
             // temporary string at -O3 (-Wrestrict).
             if (!missing.empty()) {
@@ -82,6 +85,24 @@ std::variant<Cp437Glyphs, std::string> mergeCp437Glyphs(std::span<const NamedFon
     }
     if (!missing.empty()) {
         return "no font has a glyph for code " + missing;
+    }
+    return merged;
+}
+
+std::variant<Cp437Glyphs, std::string> mergeCp437Glyphs(std::span<const NamedFont> fonts) {
+    if (!fonts.empty() && fonts.front().font.height != kGlyphHeight) {
+        return fonts.front().name + ": the glyphs are " + std::to_string(fonts.front().font.width) +
+               " x " + std::to_string(fonts.front().font.height) + "; the PC's are 8 x 16";
+    }
+    auto merged = mergeCp437Font(fonts);
+    if (auto* error = std::get_if<std::string>(&merged)) {
+        return std::move(*error);
+    }
+    const auto& rows = std::get<MergedFont>(merged).rows;
+    Cp437Glyphs glyphs{};
+    for (std::size_t code = 0; code < glyphs.size(); ++code) {
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(code * kGlyphHeight), kGlyphHeight,
+                    glyphs[code].begin());
     }
     return glyphs;
 }

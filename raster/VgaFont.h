@@ -1,4 +1,4 @@
-// The PC's 256 glyphs, built into the program from the VGA console fonts,
+// The PC's 256 glyphs, the IBM VGA's 8 x 16 font, built into the program,
 // so nothing needs the font files at run time.
 #pragma once
 

@@ -19,10 +19,13 @@ TEST(VgaFontGeneratorTest, WritesTheTableFromTheFonts) {
     const console::TemporaryDirectory scratch;
     const fs::path table = scratch.path() / "table.cpp";
     const auto result =
-        console::runProcess({kGenerator, table.string(), kFonts + "/FullGreek-VGA16.psf.gz",
-                             kFonts + "/Uni2-VGA16.psf.gz"});
+        console::runProcess({kGenerator, table.string(), kFonts + "/default8x16.psf.gz",
+                             kFonts + "/Uni2-VGA8.psf.gz", kFonts + "/cp865-8x8.psf.gz"});
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-    EXPECT_GT(fs::file_size(table), 256u * 16u * 4u);
+    const std::string source = console::fileText(table);
+    EXPECT_NE(source.find("case 16:"), std::string::npos);
+    EXPECT_NE(source.find("case 8:"), std::string::npos);
+    EXPECT_EQ(source.find("case 14:"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
 }
 
@@ -56,10 +59,12 @@ TEST_P(VgaFontGeneratorFailureTest, NamesTheFontAndLeavesNoTable) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VgaFontGeneratorFailureTest,
     ::testing::Values(
-        GeneratorFailure{"FontPackageMissing", "{dir}/consolefonts/FullGreek-VGA16.psf.gz",
-                         "morrowg1_vga_font_generator: {dir}/consolefonts/FullGreek-VGA16.psf.gz: "
-                         "cannot read: No such file or directory (the VGA fonts come with "
-                         "console-setup-linux)"},
+        GeneratorFailure{"FontPackageMissing", "{dir}/consolefonts/default8x16.psf.gz",
+                         "morrowg1_vga_font_generator: {dir}/consolefonts/default8x16.psf.gz: "
+                         "cannot read: No such file or directory (the fonts come with "
+                         "console-data and console-setup-linux)"},
+        GeneratorFailure{"NoVgaFont", kFonts + "/Uni2-VGA8.psf.gz",
+                         "morrowg1_vga_font_generator: no 8 x 16 font among the fonts given"},
         GeneratorFailure{"NotAFont", "{dir}/text.psf",
                          "morrowg1_vga_font_generator: {dir}/text.psf: not a PSF font: the file "
                          "starts with neither PSF1's nor PSF2's magic"},

@@ -6,7 +6,9 @@
 #include "console/page/Cp437.h"
 #include "raster/Cp437FontMerge.h"
 #include "raster/GzipFile.h"
+#include "raster/TextFont.h"
 #include "raster/VgaFont.h"
+#include "tests/support/CaseName.h"
 
 namespace morrowg1::raster {
 namespace {
@@ -49,33 +51,116 @@ TEST(VgaFontTest, EveryCodeHasAGlyphAndOnlyTheBlanksAreEmpty) {
     }
 }
 
-TEST(VgaFontTest, GlyphsComeFromTheFontsInTheirOrder) {
-    const NamedFont greek = consoleFont("FullGreek-VGA16.psf.gz");
-    const NamedFont uni2 = consoleFont("Uni2-VGA16.psf.gz");
-    // FullGreek draws the double lines and the VGA's solid triangles, where
-    // Uni2 has single lines and arrows in their place.
-    EXPECT_EQ(vgaGlyph(0xC9), glyphOfFont(greek, U'╔'));
-    EXPECT_NE(vgaGlyph(0xC9), glyphOfFont(uni2, U'╔'));
-    EXPECT_EQ(vgaGlyph(0x1E), glyphOfFont(greek, U'▲'));
-    EXPECT_EQ(vgaGlyph('A'), glyphOfFont(greek, U'A'));
-    // Letters FullGreek lacks come from Uni2.
-    EXPECT_EQ(greek.font.glyphFor(U'å'), std::nullopt);
-    EXPECT_EQ(vgaGlyph(0x86), glyphOfFont(uni2, U'å'));
-    // No font has ► or ◄: the solid triangles stand in.
-    EXPECT_EQ(vgaGlyph(0x10), glyphOfFont(greek, U'▶'));
-    EXPECT_EQ(vgaGlyph(0x11), glyphOfFont(greek, U'◀'));
+// Rows of the IBM VGA's 8 x 16 ROM font, as the PC draws them: the half
+// blocks meet between rows 6 and 7, the single lines run on row 7 and the
+// double lines on rows 5 and 7.
+struct RomGlyph {
+    std::string name;
+    std::uint8_t code;
+    GlyphRows rows;
+};
+
+class VgaRomGlyphTest : public ::testing::TestWithParam<RomGlyph> {};
+
+TEST_P(VgaRomGlyphTest, IsTheRomsGlyph) {
+    EXPECT_EQ(vgaGlyph(GetParam().code), GetParam().rows);
 }
 
-TEST(VgaFontTest, MergeOfTheBuildsFontsGivesTheBuiltInTable) {
+INSTANTIATE_TEST_SUITE_P(
+    Rom, VgaRomGlyphTest,
+    ::testing::Values(
+        RomGlyph{"UpperHalf",
+                 0xDF,
+                 {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        RomGlyph{"LowerHalf",
+                 0xDC,
+                 {0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        RomGlyph{"DoubleHorizontal", 0xCD, {0, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}},
+        RomGlyph{"DoubleDownRight",
+                 0xC9,
+                 {0, 0, 0, 0, 0, 0x3F, 0x30, 0x37, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36}},
+        RomGlyph{"DoubleCross",
+                 0xCE,
+                 {0x36, 0x36, 0x36, 0x36, 0x36, 0xF7, 0, 0xF7, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36,
+                  0x36, 0x36}},
+        RomGlyph{"DoubleDownHorizontal",
+                 0xCB,
+                 {0, 0, 0, 0, 0, 0xFF, 0, 0xF7, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36}},
+        RomGlyph{"SingleHorizontal", 0xC4, {0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}},
+        RomGlyph{"SingleUpRight",
+                 0xC0,
+                 {0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x1F, 0, 0, 0, 0, 0, 0, 0, 0}},
+        RomGlyph{"SingleVerticalDoubleLeft",
+                 0xB5,
+                 {0x18, 0x18, 0x18, 0x18, 0x18, 0xF8, 0x18, 0xF8, 0x18, 0x18, 0x18, 0x18, 0x18,
+                  0x18, 0x18, 0x18}},
+        RomGlyph{"LightShade",
+                 0xB0,
+                 {0x11, 0x44, 0x11, 0x44, 0x11, 0x44, 0x11, 0x44, 0x11, 0x44, 0x11, 0x44, 0x11,
+                  0x44, 0x11, 0x44}},
+        RomGlyph{"LetterM",
+                 'M',
+                 {0, 0, 0xC3, 0xE7, 0xFF, 0xFF, 0xDB, 0xC3, 0xC3, 0xC3, 0xC3, 0xC3, 0, 0, 0, 0}}),
+    console::caseName);
+
+TEST(VgaFontTest, IsConsoleDatasDefaultFontInItsOwnOrder) {
+    const NamedFont font = consoleFont("default8x16.psf.gz");
+    ASSERT_EQ(font.font.glyphs.size(), 256u);
+    for (int code = 0; code < kCodeCount; ++code) {
+        GlyphRows rows{};
+        std::copy_n(font.font.glyphs[static_cast<std::size_t>(code)].begin(), kGlyphHeight,
+                    rows.begin());
+        EXPECT_EQ(vgaGlyph(static_cast<std::uint8_t>(code)), rows) << "code " << code;
+    }
+}
+
+TEST(VgaFontTest, MergeTakesTheFirstFontsGlyphThenTheNext) {
     const std::vector<NamedFont> fonts = {consoleFont("FullGreek-VGA16.psf.gz"),
                                           consoleFont("Uni2-VGA16.psf.gz")};
     const auto merged = mergeCp437Glyphs(fonts);
     ASSERT_TRUE(std::holds_alternative<Cp437Glyphs>(merged)) << std::get<std::string>(merged);
-    for (int code = 0; code < kCodeCount; ++code) {
-        EXPECT_EQ(std::get<Cp437Glyphs>(merged)[static_cast<std::size_t>(code)],
-                  vgaGlyph(static_cast<std::uint8_t>(code)))
-            << "code " << code;
+    const auto& glyphs = std::get<Cp437Glyphs>(merged);
+    // FullGreek draws the double lines and the VGA's solid triangles, where
+    // Uni2 has single lines and arrows in their place.
+    EXPECT_EQ(glyphs[0xC9], glyphOfFont(fonts[0], U'╔'));
+    EXPECT_NE(glyphs[0xC9], glyphOfFont(fonts[1], U'╔'));
+    // Letters FullGreek lacks come from Uni2.
+    EXPECT_EQ(fonts[0].font.glyphFor(U'å'), std::nullopt);
+    EXPECT_EQ(glyphs[0x86], glyphOfFont(fonts[1], U'å'));
+    // No font has ► or ◄: the solid triangles stand in.
+    EXPECT_EQ(glyphs[0x10], glyphOfFont(fonts[0], U'▶'));
+    EXPECT_EQ(glyphs[0x11], glyphOfFont(fonts[0], U'◀'));
+}
+
+TEST(VgaFontTest, AFontWithoutUnicodeTableFillsInByPlace) {
+    const std::vector<NamedFont> fonts = {consoleFont("Uni2-VGA14.psf.gz"),
+                                          consoleFont("cp865-8x14.psf.gz")};
+    const auto merged = mergeCp437Font(fonts);
+    ASSERT_TRUE(std::holds_alternative<MergedFont>(merged)) << std::get<std::string>(merged);
+    const auto& rows = std::get<MergedFont>(merged).rows;
+    const auto glyphAt = [&](const std::vector<std::uint8_t>& font, int code) {
+        return std::vector<std::uint8_t>(font.begin() + code * 14, font.begin() + code * 14 + 14);
+    };
+    // ≡ only in the code page font, Ø (where 865 has it instead of ¥) from Uni2.
+    EXPECT_EQ(glyphAt(rows, 0xF0), fonts[1].font.glyphs[0xF0]);
+    EXPECT_EQ(glyphAt(rows, 0x9D), fonts[0].font.glyphs[*fonts[0].font.glyphFor(U'¥')]);
+    EXPECT_NE(glyphAt(rows, 0x9D), fonts[1].font.glyphs[0x9D]);
+}
+
+TEST(VgaFontTest, BuiltInFontsOfTheHeightsSauceNames) {
+    for (const int height : {8, 14, 16}) {
+        const auto font = builtInFont(height);
+        ASSERT_TRUE(font.has_value()) << height;
+        EXPECT_EQ(font->height, height);
+        EXPECT_EQ(font->rows.size(), static_cast<std::size_t>(256 * height));
+        // The full block lights every row, the space none.
+        for (int line = 0; line < height; ++line) {
+            EXPECT_EQ(font->row(0xDB, line), 0xFF) << height << " row " << line;
+            EXPECT_EQ(font->row(' ', line), 0) << height << " row " << line;
+        }
     }
+    EXPECT_EQ(builtInFont(16)->rows[0xDC * 16 + 7], vgaGlyph(0xDC)[7]);
+    EXPECT_FALSE(builtInFont(12).has_value());
 }
 
 TEST(VgaFontTest, MergeNamesTheCodesNoFontHas) {
@@ -94,6 +179,12 @@ TEST(VgaFontTest, MergeRefusesFontsOfAnotherSize) {
     ASSERT_TRUE(std::holds_alternative<std::string>(merged));
     EXPECT_NE(std::get<std::string>(merged).find("8 x 8; the PC's are 8 x 16"), std::string::npos)
         << std::get<std::string>(merged);
+    const std::vector<NamedFont> mixed = {consoleFont("FullGreek-VGA8.psf.gz"),
+                                          consoleFont("Uni2-VGA14.psf.gz")};
+    const auto mixedMerge = mergeCp437Font(mixed);
+    ASSERT_TRUE(std::holds_alternative<std::string>(mixedMerge));
+    EXPECT_EQ(std::get<std::string>(mixedMerge),
+              "Uni2-VGA14.psf.gz: the glyphs are 8 x 14; the others are 8 x 8");
 }
 
 TEST(GzipFileTest, MissingFileIsNamed) {

@@ -6,10 +6,6 @@ namespace morrowg1::intro {
 
 namespace {
 
-constexpr std::string_view kFirstPicture = "zor1.bin";
-constexpr std::string_view kSecondPicture = "zor2.bin";
-constexpr std::string_view kThirdPicture = "zor3.bin";
-
 constexpr std::string_view kWipeCharacter = " ";
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program's main routine: the 19 stages of the intro, one after another.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <source_location>
 #include <span>
@@ -12,6 +13,13 @@
 #include "intro/StoryTexts.h"
 
 namespace morrowg1::intro {
+
+// The pictures, in the order the intro shows them.
+inline constexpr std::string_view kFirstPicture = "zor1.bin";
+inline constexpr std::string_view kSecondPicture = "zor2.bin";
+inline constexpr std::string_view kThirdPicture = "zor3.bin";
+inline constexpr std::array<std::string_view, 3> kPictureFiles = {kFirstPicture, kSecondPicture,
+                                                                  kThirdPicture};
 
 // What the stages need from the console besides the page and the keys.
 class IntroServices {

@@ -1,5 +1,5 @@
-// The program's entry: answers its few options, chooses where the intro is
-// shown, takes hold of the terminal or opens the window, hands the console
+// The program's entry: answers its few options, finds its pictures, chooses
+// where the intro is shown, takes hold of the terminal or opens the window, hands the console
 // its parts, runs the intro, and hands everything back on the way out, by
 // destructors, however the run ends.
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "program/ConsoleServices.h"
 #include "program/ConsoleWiring.h"
 #include "program/DisplayChoice.h"
+#include "program/PicturesFolder.h"
 #include "window/WindowSupport.h"
 
 using namespace morrowg1::console;
@@ -89,6 +90,7 @@ int main(int argc, char* argv[]) {
     if (const int* status = std::get_if<int>(&answer)) {
         return *status;
     }
+    morrowg1::program::enterPicturesFolder();
     try {
         return run(std::get<morrowg1::program::RunRequest>(answer).window);
     } catch (const ProgramExit& exit) {

@@ -1,7 +1,7 @@
 // The program's entry: answers its few options, finds its pictures, chooses
-// where the intro is shown, takes hold of the terminal or opens the window, hands the console
-// its parts, runs the intro, and hands everything back on the way out, by
-// destructors, however the run ends.
+// where the intro is shown, takes hold of the terminal or opens the window,
+// hands the console its parts, runs the intro, and hands everything back on
+// the way out, by destructors, however the run ends.
 #include <cstdio>
 #include <exception>
 #include <memory>

@@ -22,3 +22,11 @@ function(morrowg1_path_from_program place variable)
     OUTPUT_VARIABLE relative)
   set(${variable} "${relative}" PARENT_SCOPE)
 endfunction()
+
+# What the package, its desktop entry and its manual pages say of it.
+set(MORROWG1_SUMMARY "Re-creation of a 1993 PC intro in 80 x 25 colour text")
+# The date of this version, for the manual pages and the AppStream release;
+# the Debian changelog's entry says the same.
+set(MORROWG1_RELEASE_DATE "2026-12-26")
+# Reverse DNS, as AppStream names a component; its desktop entry takes it too.
+set(MORROWG1_APP_ID "io.github.morrowg1.morrowg1")

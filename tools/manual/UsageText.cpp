@@ -25,7 +25,7 @@ std::vector<std::string_view> paragraphsOf(std::string_view text) {
     return paragraphs;
 }
 
-// "Exit status" of "Exit status: 0 after ...": letters and spaces, capital
+// "Exit status" of "Exit status: 0 after ...": one or two words, capital
 // first, before a colon that ends the line or a space follows.
 std::optional<std::string_view> labelOf(std::string_view paragraph) {
     const std::size_t colon = paragraph.find(':');
@@ -39,7 +39,9 @@ std::optional<std::string_view> labelOf(std::string_view paragraph) {
     });
     const bool ends = colon + 1 == paragraph.size() || paragraph[colon + 1] == ' ' ||
                       paragraph[colon + 1] == '\n';
-    if (!words || !ends) {
+    // A label is a word or two; more is a sentence with a colon in it.
+    const bool fewWords = std::count(label.begin(), label.end(), ' ') <= 1;
+    if (!words || !ends || !fewWords) {
         return std::nullopt;
     }
     return label;

@@ -1,8 +1,8 @@
 // A program's short help in the usual shape ("Usage: NAME ...", paragraphs,
 // "Options:" and its list, "Exit status: ...") laid out as a manual page in
 // plain text, for roffPage: the usage line is the SYNOPSIS, a paragraph
-// that starts with a label ("Keys:") starts the section of that name, and
-// the paragraphs before any label are the DESCRIPTION.
+// that starts with a label of a word or two ("Keys:") starts the section
+// of that name, and the paragraphs before any label are the DESCRIPTION.
 #pragma once
 
 #include <string>

@@ -190,7 +190,7 @@ TEST_P(InstalledManualPageTest, RendersWithoutWarningsAndSaysWhatTheHelpSays) {
     const fs::path page = Install::get().data() / "man" / GetParam().page;
     const auto rendered = runProcess({"/bin/sh", "-c",
                                       "MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l '" +
-                                          page.string() + "' | col -b"});
+                                          page.string() + "'"});
     EXPECT_EQ(rendered.exitStatus, 0);
     EXPECT_EQ(rendered.standardError, "");
     // Words that man hyphenated at a line's end are joined again.

@@ -17,10 +17,9 @@ constexpr const char* kInstalledFromProgram = MORROWG1_PICTURES_FROM_PROGRAM;
 
 bool isPictureName(const fs::path& name) {
     const std::string text = name.string();
-    return std::any_of(intro::kPictureFiles.begin(), intro::kPictureFiles.end(),
-                       [&](std::string_view picture) {
-                           return console::sameNameIgnoringCase(text, picture);
-                       });
+    return std::any_of(
+        intro::kPictureFiles.begin(), intro::kPictureFiles.end(),
+        [&](std::string_view picture) { return console::sameNameIgnoringCase(text, picture); });
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ bool holdsAnyPicture(const std::filesystem::path& folder);
 
 // The folder to move into before the intro starts, if any: `installed`
 // when it is a folder and `current` holds none of the pictures.
-std::optional<std::filesystem::path> picturesFolderToEnter(
-    const std::filesystem::path& current, const std::filesystem::path& installed);
+std::optional<std::filesystem::path> picturesFolderToEnter(const std::filesystem::path& current,
+                                                           const std::filesystem::path& installed);
 
 // The installed pictures' folder for the program at `programFile`.
 std::filesystem::path installedPicturesFolder(const std::filesystem::path& programFile);

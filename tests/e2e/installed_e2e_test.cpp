@@ -188,9 +188,9 @@ class InstalledManualPageTest : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(InstalledManualPageTest, RendersWithoutWarningsAndSaysWhatTheHelpSays) {
     const fs::path page = Install::get().data() / "man" / GetParam().page;
-    const auto rendered = runProcess({"/bin/sh", "-c",
-                                      "MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l '" +
-                                          page.string() + "'"});
+    const auto rendered = runProcess(
+        {"/bin/sh", "-c",
+         "MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l '" + page.string() + "'"});
     EXPECT_EQ(rendered.exitStatus, 0);
     EXPECT_EQ(rendered.standardError, "");
     // Words that man hyphenated at a line's end are joined again.
@@ -216,8 +216,8 @@ TEST_P(InstalledManualPageTest, RendersWithoutWarningsAndSaysWhatTheHelpSays) {
             continue;
         }
         const std::size_t found = flowing.find(word, at);
-        ASSERT_NE(found, std::string::npos) << "'" << word << "' of the help, after: "
-                                            << flowing.substr(at > 80 ? at - 80 : 0, 80);
+        ASSERT_NE(found, std::string::npos)
+            << "'" << word << "' of the help, after: " << flowing.substr(at > 80 ? at - 80 : 0, 80);
         at = found + word.size();
     }
 }

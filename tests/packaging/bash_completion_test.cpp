@@ -78,8 +78,7 @@ Words subcommands() {
 TEST(BashCompletionTest, FirstOffersTheSubcommandsAndTheToolsOwnOptions) {
     Words expected = subcommands();
     ASSERT_FALSE(expected.empty());
-    for (const std::string& option :
-         matchesIn(helpOf({"--help"}), "SYNOPSIS", kOptionInSynopsis)) {
+    for (const std::string& option : matchesIn(helpOf({"--help"}), "SYNOPSIS", kOptionInSynopsis)) {
         expected.insert(option);
     }
     expected.insert("--help");
@@ -88,8 +87,8 @@ TEST(BashCompletionTest, FirstOffersTheSubcommandsAndTheToolsOwnOptions) {
 
 TEST(BashCompletionTest, AfterASubcommandOffersItsOptions) {
     for (const std::string& subcommand : subcommands()) {
-        Words expected = matchesIn(helpOf({subcommand, "--help"}), "DESCRIPTION",
-                                   kOptionInDescription);
+        Words expected =
+            matchesIn(helpOf({subcommand, "--help"}), "DESCRIPTION", kOptionInDescription);
         expected.insert("--help");
         EXPECT_EQ(offered({subcommand, "-"}), expected) << subcommand;
     }

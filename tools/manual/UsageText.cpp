@@ -88,8 +88,8 @@ std::string manualFromUsage(std::string_view usage, std::string_view nameLine) {
             std::string firstLine = withoutLeadingSpaces(paragraph.substr(0, firstLineEnd));
             if (!firstLine.empty()) {
                 // A sentence of its own once its label is the heading.
-                firstLine.front() = static_cast<char>(
-                    std::toupper(static_cast<unsigned char>(firstLine.front())));
+                firstLine.front() =
+                    static_cast<char>(std::toupper(static_cast<unsigned char>(firstLine.front())));
             }
             paragraph.remove_prefix(std::min(firstLineEnd + 1, paragraph.size()));
             text += heading(*label);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tools/manual/ManualPage.h"
 #include "tests/support/CaseName.h"
+#include "tools/manual/ManualPage.h"
 #include "tools/manual/UsageText.h"
 
 namespace morrowg1::manual {
@@ -38,8 +38,7 @@ TEST_P(RoffLayoutTest, LaysTheHelpOutAsItIsLaidOut) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RoffLayoutTest,
     ::testing::Values(
-        LayoutCase{"LinesOfAParagraphRunOn",
-                   "DESCRIPTION\n    one two\n    three\n\n    four\n",
+        LayoutCase{"LinesOfAParagraphRunOn", "DESCRIPTION\n    one two\n    three\n\n    four\n",
                    ".SH \"DESCRIPTION\"\none two three\n.PP\nfour\n"},
         LayoutCase{"SynopsisKeepsItsLines", "SYNOPSIS\n    tool a\n    tool b\n",
                    ".SH \"SYNOPSIS\"\ntool a\n.br\ntool b\n"},
@@ -89,8 +88,9 @@ TEST(ManualFromUsageTest, GivesEachPartOfTheUsageItsSection) {
 
 // A colon inside a sentence is no label.
 TEST(ManualFromUsageTest, AColonInsideASentenceStartsNoSection) {
-    EXPECT_EQ(manualFromUsage("Usage: p\n\nIt reads two files: a and b.\n", "p - q"),
-              "NAME\n    p - q\n\nSYNOPSIS\n    p\n\nDESCRIPTION\n    It reads two files: a and b.\n");
+    EXPECT_EQ(
+        manualFromUsage("Usage: p\n\nIt reads two files: a and b.\n", "p - q"),
+        "NAME\n    p - q\n\nSYNOPSIS\n    p\n\nDESCRIPTION\n    It reads two files: a and b.\n");
 }
 
 }  // namespace

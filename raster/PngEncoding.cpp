@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <string_view>
@@ -14,7 +15,6 @@ namespace morrowg1::raster {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr int kBitDepth = 4;
 constexpr int kPaletteSize = 16;
 constexpr int kCompressionLevel = 9;
 constexpr std::size_t kChunkFrameBytes = 12;  // length, type, CRC
@@ -26,32 +26,72 @@ void appendToOutput(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
-std::array<png_color, kPaletteSize> pcPalette() {
-    std::array<png_color, kPaletteSize> palette{};
-    for (int colour = 0; colour < kPaletteSize; ++colour) {
-        const auto rgb = console::paletteRgb(static_cast<console::ColourIndex>(colour));
-        palette[static_cast<std::size_t>(colour)] = {rgb.red, rgb.green, rgb.blue};
+constexpr int kPackedBitDepth = 4;
+constexpr int kByteBitDepth = 8;
+constexpr std::size_t kPackedColours = 16;
+constexpr std::size_t kPaletteColours = 256;
+constexpr std::size_t kRgbBytes = 3;
+
+// How the rows are stored: the fewest bits that hold every colour.
+struct Storage {
+    int bitDepth = kByteBitDepth;
+    int colourType = PNG_COLOR_TYPE_PALETTE;
+    std::size_t rowBytes = 0;
+};
+
+Storage storageFor(int width, std::size_t colours) {
+    const auto pixels = static_cast<std::size_t>(width);
+    if (colours <= kPackedColours) {
+        return {kPackedBitDepth, PNG_COLOR_TYPE_PALETTE, (pixels + 1) / 2};
+    }
+    if (colours <= kPaletteColours) {
+        return {kByteBitDepth, PNG_COLOR_TYPE_PALETTE, pixels};
+    }
+    return {kByteBitDepth, PNG_COLOR_TYPE_RGB, pixels * kRgbBytes};
+}
+
+// One row in the file's storage; two pixels a byte with the left one in the
+// high half, a byte a pixel, or three.
+void storeRow(std::span<const std::uint32_t> pixels, const Storage& storage,
+              std::span<const console::Rgb> colours, std::vector<std::uint8_t>& out) {
+    if (storage.colourType == PNG_COLOR_TYPE_RGB) {
+        auto* byte = out.data();
+        for (const std::uint32_t pixel : pixels) {
+            const console::Rgb& rgb = colours[pixel];
+            *byte++ = rgb.red;
+            *byte++ = rgb.green;
+            *byte++ = rgb.blue;
+        }
+    } else if (storage.bitDepth == kByteBitDepth) {
+        std::transform(pixels.begin(), pixels.end(), out.begin(),
+                       [](std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel); });
+    } else {
+        std::fill(out.begin(), out.end(), 0);
+        for (std::size_t x = 0; x < pixels.size(); ++x) {
+            out[x / 2] |= static_cast<std::uint8_t>((pixels[x] & 0x0F) << ((x % 2 == 0) ? 4 : 0));
+        }
+    }
+}
+
+std::vector<png_color> paletteOf(std::span<const console::Rgb> colours) {
+    std::vector<png_color> palette;
+    for (const auto& rgb : colours) {
+        palette.push_back({rgb.red, rgb.green, rgb.blue});
     }
     return palette;
 }
 
-// Two pixels a byte, the left one in the high half.
-std::vector<std::uint8_t> packedRows(const IndexedImage& image) {
-    const auto rowBytes = static_cast<std::size_t>(image.width + 1) / 2;
-    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const auto shift = (x % 2 == 0) ? 4 : 0;
-            packed[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 2)] |=
-                static_cast<std::uint8_t>((image.at(x, y) & 0x0F) << shift);
-        }
-    }
-    return packed;
-}
+struct RowWriting {
+    PixelRows& rows;
+    std::span<const console::Rgb> colours;
+    Storage storage;
+    const std::vector<png_color>& palette;
+    std::vector<std::uint8_t>& rowBuffer;
+};
 
-// Nothing here may need a destructor: libpng reports errors by longjmp.
-bool writeWithLibpng(const IndexedImage& image, png_bytepp rows, const png_color* palette,
-                     PngBytes& output) {
+// Nothing here may need a destructor: libpng reports errors by longjmp, and
+// only its own calls can jump.
+bool writeWithLibpng(const RowWriting& writing, PngBytes& output) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
         return false;
@@ -61,16 +101,52 @@ bool writeWithLibpng(const IndexedImage& image, png_bytepp rows, const png_color
         png_destroy_write_struct(&png, &info);
         return false;
     }
+    const ImageSize size = writing.rows.size();
     png_set_write_fn(png, &output, appendToOutput, flushNothing);
     png_set_compression_level(png, kCompressionLevel);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), kBitDepth, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, kPaletteSize);
-    png_set_rows(png, info, rows);
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size.width),
+                 static_cast<png_uint_32>(size.height), writing.storage.bitDepth,
+                 writing.storage.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (writing.storage.colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, writing.palette.data(), static_cast<int>(writing.palette.size()));
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < size.height; ++y) {
+        storeRow(writing.rows.next(), writing.storage, writing.colours, writing.rowBuffer);
+        png_write_row(png, writing.rowBuffer.data());
+    }
+    png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+// An image already in memory, row by row.
+class ImageRows final : public PixelRows {
+  public:
+    explicit ImageRows(const IndexedImage& image)
+        : image_(image), row_(static_cast<std::size_t>(image.width)) {}
+
+    ImageSize size() const override { return {image_.width, image_.height}; }
+
+    std::span<const std::uint32_t> next() override {
+        const auto start = image_.pixels.begin() + static_cast<std::ptrdiff_t>(y_++) * image_.width;
+        std::copy_n(start, image_.width, row_.begin());
+        return row_;
+    }
+
+  private:
+    const IndexedImage& image_;
+    std::vector<std::uint32_t> row_;
+    int y_ = 0;
+};
+
+std::vector<console::Rgb> pcColours() {
+    std::vector<console::Rgb> colours;
+    for (int colour = 0; colour < kPaletteSize; ++colour) {
+        colours.push_back(console::paletteRgb(static_cast<console::ColourIndex>(colour)));
+    }
+    return colours;
 }
 
 struct Chunk {
@@ -120,11 +196,12 @@ PngBytes animationControl(std::size_t frameCount) {
     return data;
 }
 
-PngBytes frameControl(std::uint32_t sequence, const AnimationFrame& frame) {
+// The width and height as the frame's own IHDR gives them.
+PngBytes frameControl(std::uint32_t sequence, const EncodedFrame& frame) {
     PngBytes data;
     appendBigEndian(data, sequence);
-    appendBigEndian(data, static_cast<std::uint32_t>(frame.image.width));
-    appendBigEndian(data, static_cast<std::uint32_t>(frame.image.height));
+    appendBigEndian(data, bigEndianAt(frame.still, kPngSignature.size() + 8));
+    appendBigEndian(data, bigEndianAt(frame.still, kPngSignature.size() + 12));
     appendBigEndian(data, 0);  // x offset
     appendBigEndian(data, 0);  // y offset
     appendBigEndian(data, frame.delayNumerator, 2);
@@ -144,53 +221,61 @@ PngBytes frameData(std::uint32_t sequence, std::span<const std::uint8_t> imageDa
 
 }  // namespace
 
-PngResult encodePng(const IndexedImage& image) {
-    auto packed = packedRows(image);
-    const auto rowBytes = static_cast<std::size_t>(image.width + 1) / 2;
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < image.height; ++y) {
-        rows.push_back(packed.data() + static_cast<std::size_t>(y) * rowBytes);
-    }
-    const auto palette = pcPalette();
+PngResult encodePng(PixelRows& rows, std::span<const console::Rgb> colours) {
+    const Storage storage = storageFor(rows.size().width, colours.size());
+    const std::vector<png_color> palette = paletteOf(colours);
+    std::vector<std::uint8_t> rowBuffer(storage.rowBytes);
     PngBytes output;
-    if (!writeWithLibpng(image, rows.data(), palette.data(), output)) {
+    if (!writeWithLibpng({rows, colours, storage, palette, rowBuffer}, output)) {
         return std::string("libpng could not encode the picture");
     }
     return output;
 }
 
-PngResult encodeAnimatedPng(std::span<const AnimationFrame> frames) {
-    std::vector<PngBytes> stills;
-    for (const auto& frame : frames) {
-        auto still = encodePng(frame.image);
-        if (auto* error = std::get_if<std::string>(&still)) {
-            return *error;
-        }
-        stills.push_back(std::move(std::get<PngBytes>(still)));
-    }
+PngResult encodePng(const IndexedImage& image) {
+    ImageRows rows(image);
+    return encodePng(rows, pcColours());
+}
+
+PngResult encodeAnimatedPng(std::span<const EncodedFrame> frames) {
     PngBytes output(kPngSignature.begin(), kPngSignature.end());
     std::uint32_t sequence = 0;
-    for (std::size_t index = 0; index < stills.size(); ++index) {
-        for (const Chunk& chunk : chunksOf(stills[index])) {
-            const bool first = index == 0;
+    for (std::size_t index = 0; index < frames.size(); ++index) {
+        const bool first = index == 0;
+        for (const Chunk& chunk : chunksOf(frames[index].still)) {
             if (chunk.type == "IHDR" && first) {
                 appendChunk(output, chunk.type, chunk.data);
                 appendChunk(output, "acTL", animationControl(frames.size()));
             } else if (chunk.type == "PLTE" && first) {
                 appendChunk(output, chunk.type, chunk.data);
-                appendChunk(output, "fcTL", frameControl(sequence++, frames[index]));
             } else if (chunk.type == "IDAT" && first) {
+                if (sequence == 0) {
+                    appendChunk(output, "fcTL", frameControl(sequence++, frames[index]));
+                }
                 appendChunk(output, chunk.type, chunk.data);
             } else if (chunk.type == "IDAT") {
                 appendChunk(output, "fdAT", frameData(sequence++, chunk.data));
             }
         }
-        if (index + 1 < stills.size()) {
+        if (index + 1 < frames.size()) {
             appendChunk(output, "fcTL", frameControl(sequence++, frames[index + 1]));
         }
     }
     appendChunk(output, "IEND", {});
     return output;
+}
+
+PngResult encodeAnimatedPng(std::span<const AnimationFrame> frames) {
+    std::vector<EncodedFrame> encoded;
+    for (const auto& frame : frames) {
+        auto still = encodePng(frame.image);
+        if (auto* error = std::get_if<std::string>(&still)) {
+            return *error;
+        }
+        encoded.push_back(
+            {std::move(std::get<PngBytes>(still)), frame.delayNumerator, frame.delayDenominator});
+    }
+    return encodeAnimatedPng(encoded);
 }
 
 }  // namespace morrowg1::raster

@@ -72,6 +72,7 @@ struct Pen {
     bool bold = false;   // the bright foregrounds
     bool blink = false;  // bit 7: blinking, or with iCE colours a bright background
     bool reverse = false;
+    ExactColours exact;  // where a colour beyond the PC's 16 was asked for
 };
 
 class AnsiScreen {
@@ -93,6 +94,8 @@ class AnsiScreen {
     void moveTo(int row, int column);
     void ensureRows(int rows);
     Attribute attribute() const;
+    ExactColours exactColours() const;
+    void keepExactColours(std::size_t first, std::size_t last);
 
     int columns_;
     bool iceColours_;
@@ -105,7 +108,8 @@ class AnsiScreen {
     int savedColumn_ = 0;
     Pen pen_;
     bool tooTall_ = false;
-    bool approximatedColours_ = false;
+    // One for each cell once any cell has an exact colour.
+    std::vector<ExactColours> exactColours_;
 };
 
 std::optional<FormatFailure> AnsiScreen::interpret(ByteView text) {
@@ -265,17 +269,23 @@ void AnsiScreen::selectGraphicRendition(const Csi& csi) {
             pen_.reverse = false;
         } else if (parameter >= firstForeground && parameter < firstForeground + 8) {
             pen_.foreground = kPcOfAnsiBits[parameter - firstForeground];
+            pen_.exact.foreground = kPaletteColour;
         } else if (parameter == defaultForeground) {
             pen_.foreground = Pen{}.foreground;
+            pen_.exact.foreground = kPaletteColour;
         } else if (parameter >= firstBackground && parameter < firstBackground + 8) {
             pen_.background = kPcOfAnsiBits[parameter - firstBackground];
+            pen_.exact.background = kPaletteColour;
         } else if (parameter == defaultBackground) {
             pen_.background = Pen{}.background;
+            pen_.exact.background = kPaletteColour;
         } else if (parameter >= firstBrightForeground && parameter < firstBrightForeground + 8) {
             pen_.foreground = kPcOfAnsiBits[parameter - firstBrightForeground];
+            pen_.exact.foreground = kPaletteColour;
             pen_.bold = true;
         } else if (parameter >= firstBrightBackground && parameter < firstBrightBackground + 8) {
             pen_.background = kPcOfAnsiBits[parameter - firstBrightBackground];
+            pen_.exact.background = kPaletteColour;
             pen_.blink = true;
         } else if (parameter == extendedForeground || parameter == extendedBackground) {
             index = selectExtendedColour(csi, index, parameter == extendedForeground);
@@ -312,11 +322,16 @@ std::size_t AnsiScreen::selectExtendedColour(const Csi& csi, std::size_t at, boo
 void AnsiScreen::setRgbColour(bool foreground, console::Rgb colour) {
     // Without iCE colours a bright background would blink instead.
     const int choices = foreground || iceColours_ ? kPcColours : kPageBackgrounds;
-    setPcColour(foreground, nearestPcColour(colour, choices));
-    approximatedColours_ = true;
+    const console::ColourIndex nearest = nearestPcColour(colour, choices);
+    setPcColour(foreground, nearest);
+    // A PC colour asked for by its RGB is that colour, nothing more exact.
+    if (console::paletteRgb(nearest) != colour) {
+        (foreground ? pen_.exact.foreground : pen_.exact.background) = exactColourOf(colour);
+    }
 }
 
 void AnsiScreen::setPcColour(bool foreground, console::ColourIndex colour) {
+    (foreground ? pen_.exact.foreground : pen_.exact.background) = kPaletteColour;
     const bool bright = (colour & 0x08) != 0;
     if (foreground) {
         pen_.foreground = colour & 0x07;
@@ -339,6 +354,28 @@ Attribute AnsiScreen::attribute() const {
                                   (pen_.blink ? kHighBit : 0));
 }
 
+ExactColours AnsiScreen::exactColours() const {
+    ExactColours colours = pen_.exact;
+    if (pen_.reverse) {
+        std::swap(colours.foreground, colours.background);
+    }
+    return colours;
+}
+
+// The pen's exact colours into cells first to last (not included); the
+// cells get their own list only once one of them has such a colour.
+void AnsiScreen::keepExactColours(std::size_t first, std::size_t last) {
+    const ExactColours colours = exactColours();
+    if (exactColours_.empty() && colours == ExactColours{}) {
+        return;
+    }
+    if (exactColours_.size() < cells_.size()) {
+        exactColours_.resize(cells_.size());
+    }
+    std::fill(exactColours_.begin() + static_cast<std::ptrdiff_t>(first),
+              exactColours_.begin() + static_cast<std::ptrdiff_t>(last), colours);
+}
+
 void AnsiScreen::moveTo(int row, int column) {
     row_ = std::clamp(row, 0, maximumRows(columns_));
     column_ = std::clamp(column, 0, columns_ - 1);
@@ -358,7 +395,9 @@ void AnsiScreen::put(std::uint8_t character) {
         return;
     }
     ensureRows(row_ + 1);
-    cells_[static_cast<std::size_t>(row_) * columns_ + column_] = {character, attribute()};
+    const std::size_t at = static_cast<std::size_t>(row_) * columns_ + column_;
+    cells_[at] = {character, attribute()};
+    keepExactColours(at, at + 1);
     rowsDrawn_ = std::max(rowsDrawn_, row_ + 1);
     if (++column_ == columns_) {
         column_ = 0;
@@ -382,6 +421,8 @@ void AnsiScreen::erase(int fromRow, int fromColumn, int toRow, int toColumn) {
     const auto last =
         cells_.begin() + (static_cast<std::ptrdiff_t>(toRow) * columns_ + toColumn + 1);
     std::fill(first, last, blank);
+    keepExactColours(static_cast<std::size_t>(first - cells_.begin()),
+                     static_cast<std::size_t>(last - cells_.begin()));
 }
 
 PictureReading AnsiScreen::finish(int sauceLines) && {
@@ -394,8 +435,9 @@ PictureReading AnsiScreen::finish(int sauceLines) && {
     cells_.resize(static_cast<std::size_t>(reading.picture.height) * columns_);
     reading.picture.cells = std::move(cells_);
     reading.picture.iceColours = iceColours_;
-    if (approximatedColours_) {
-        reading.warnings.push_back("colours beyond the PC's 16 became the nearest PC colours");
+    if (!exactColours_.empty()) {
+        exactColours_.resize(reading.picture.cells.size());
+        reading.picture.exactColours = std::move(exactColours_);
     }
     return reading;
 }

@@ -25,8 +25,15 @@ bool isStandardPalette(const VgaPalette& palette) {
 
 }  // namespace
 
+std::vector<std::string> exactColoursNotKept(const Picture& picture) {
+    if (picture.exactColours.empty()) {
+        return {};
+    }
+    return {"colours beyond the PC's 16 became the nearest PC colours"};
+}
+
 std::vector<std::string> detailsNotKept(const Picture& picture) {
-    std::vector<std::string> lost;
+    std::vector<std::string> lost = exactColoursNotKept(picture);
     if (picture.palette && !isStandardPalette(*picture.palette)) {
         lost.emplace_back("the picture's own palette is not kept; it shows in the PC's colours");
     }

@@ -9,6 +9,12 @@
 
 namespace morrowg1::picture {
 
+// What a format of the PC's 16 colours and font loses: the picture's own
+// palette and font, and its exact colours.
 std::vector<std::string> detailsNotKept(const Picture& picture);
+
+// The one sentence for exact colours that became the nearest PC colours, or
+// none.
+std::vector<std::string> exactColoursNotKept(const Picture& picture);
 
 }  // namespace morrowg1::picture

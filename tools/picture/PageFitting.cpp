@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "tools/picture/KeptDetails.h"
-#include "tools/picture/NearestColour.h"
 
 namespace morrowg1::picture {
 
@@ -13,15 +12,12 @@ using console::kPageColumns;
 using console::kPageRows;
 using console::PageBytes;
 
-constexpr int kPageBackgrounds = 8;
-
-// The page's nearest to the bright background that bit 7 gives an iCE cell.
+// Bit 7 of an iCE cell cleared: what the PC itself shows of a bright
+// background with blink on, the dark colour under it, not blinking. The
+// nearest by RGB would turn dark grey and light red brown, yellow and white
+// grey.
 Attribute withPageBackground(Attribute attribute) {
-    const auto brightBackground =
-        static_cast<console::ColourIndex>(8 + console::backgroundOf(attribute));
-    const console::ColourIndex background =
-        nearestPcColour(console::paletteRgb(brightBackground), kPageBackgrounds);
-    return static_cast<Attribute>((attribute & 0x0F) | (background << 4));
+    return static_cast<Attribute>(attribute & ~kHighBit);
 }
 
 }  // namespace
@@ -55,7 +51,8 @@ FittedPage fitToPage(const Picture& picture) {
     }
     if (brightBackgrounds) {
         fitted.warnings.push_back(
-            "bright backgrounds (iCE colours) became the nearest of the page's eight");
+            "bright backgrounds (iCE colours) became their dark colours, as the PC shows them "
+            "with blink on");
     }
     return fitted;
 }

@@ -15,8 +15,8 @@ struct FittedPage {
 };
 
 // A larger picture loses what lies past column 80 and row 25, a smaller one
-// is padded with blank cells, and iCE backgrounds become the nearest of the
-// eight the page can show, since the page's bit 7 means blink.
+// is padded with blank cells, and iCE backgrounds become their dark colours
+// without blink, as the PC shows them when bit 7 means blink.
 FittedPage fitToPage(const Picture& picture);
 
 Picture pictureOfPage(const console::PageBytes& page);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/page/PageLayout.h"
+#include "console/page/Palette.h"
 #include "tools/picture/Sauce.h"
 
 namespace morrowg1::picture {
@@ -34,6 +35,30 @@ struct PictureFont {
 // Red, green and blue, 0-63 each, for the 16 colours.
 using VgaPalette = std::array<std::uint8_t, 48>;
 
+// A cell's colours exactly as the file gave them where they are none of the
+// PC's 16 (24-bit and 256-colour ANSI); its attribute holds the nearest PC
+// colours, for whatever cannot show these.
+// 0xRRGGBB, or kPaletteColour: the attribute's own colour.
+using ExactColour = std::uint32_t;
+inline constexpr ExactColour kPaletteColour = 0xFFFFFFFF;
+
+struct ExactColours {
+    ExactColour foreground = kPaletteColour;
+    ExactColour background = kPaletteColour;
+
+    friend bool operator==(const ExactColours&, const ExactColours&) = default;
+};
+
+constexpr ExactColour exactColourOf(console::Rgb rgb) {
+    return (static_cast<ExactColour>(rgb.red) << 16) | (static_cast<ExactColour>(rgb.green) << 8) |
+           rgb.blue;
+}
+
+constexpr console::Rgb rgbOf(ExactColour colour) {
+    return {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+            static_cast<std::uint8_t>(colour)};
+}
+
 struct Picture {
     int width = 0;
     int height = 0;
@@ -43,6 +68,8 @@ struct Picture {
     std::optional<SauceRecord> sauce;
     std::optional<VgaPalette> palette;
     std::optional<PictureFont> font;
+    // Empty, or one for each cell, in the order of `cells`.
+    std::vector<ExactColours> exactColours;
 
     // Rows and columns from 0 here: a picture has no cursor to count from 1.
     ScreenCell& cell(int row, int column) {

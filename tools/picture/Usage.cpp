@@ -44,11 +44,13 @@ std::vector<SubcommandHelp> subcommandHelp() {
          {"Reads the picture IN and writes it to OUT. Each file's format follows its name (see "
           "FORMATS) unless --from or --to names it.",
           "ANSI art, raw dumps and XBin hold pictures of any size, and a picture read from one "
-          "keeps its SAUCE record when written to another. The screen image, the source and PNG "
-          "hold one 80~x~25 page: a larger picture is cut to its first 80 columns and 25 rows, a "
-          "smaller one is padded with black spaces, and bright backgrounds (iCE colours) become "
-          "the nearest of the page's eight, since the page's bit 7 means blink; each of these "
-          "with a warning."},
+          "keeps its SAUCE record when written to another. PNG draws the whole picture in its own "
+          "font and colours. The screen image and the source hold one 80~x~25 page: a larger "
+          "picture is cut to its first 80 columns and 25 rows, a smaller one is padded with black "
+          "spaces, bright backgrounds (iCE colours) become their dark colours, as the PC shows "
+          "them with blink on, since the page's bit 7 means blink, and colours beyond the PC's "
+          "16 the nearest of them; each of these with a warning, as for any format that cannot "
+          "hold what the picture has."},
          {kFromOption, {"--to FORMAT", "write OUT in this format, whatever its name says"}},
          {{"convert castle.ans zor1.bin",
            "Turns ANSI art drawn in an editor into the screen image that morrowg1 shows first."},
@@ -71,11 +73,14 @@ std::vector<SubcommandHelp> subcommandHelp() {
         {Subcommand::png,
          "draw a picture into a PNG file",
          "png [OPTION]... IN OUT",
-         {"Draws the picture in IN into the PNG file OUT as the PC's VGA showed it in colour text "
-          "mode: its own 8~x~16 glyphs and its 16 colours, 720~x~400 pixels. The picture is "
-          "fitted to the 80~x~25 page as convert fits it. A page with blinking cells becomes an "
-          "animated PNG that blinks at the terminal's rate; a viewer without animation shows "
-          "its first picture, with the glyphs shown. convert writes the same file as png without "
+         {"Draws the whole picture in IN, every row and column, into the PNG file OUT as the "
+          "PC's VGA showed it in colour text mode: its own 8~x~16 glyphs and its 16 colours, "
+          "9~x~16 pixels a cell. A picture that carries a font (XBin) is drawn in it, one whose "
+          "SAUCE record names IBM EGA, IBM VGA50 or IBM EGA43 in the PC's 8~x~14 or 8~x~8 "
+          "glyphs; a palette it carries, bright backgrounds (iCE colours) and exact 24-bit "
+          "colours are drawn as they are. A picture with blinking cells becomes an animated PNG "
+          "that blinks at the terminal's rate; a viewer without animation shows its first "
+          "picture, with the glyphs shown. convert writes the same file as png without "
           "options."},
          {kFromOption,
           {"--spacing 8|9",
@@ -84,8 +89,8 @@ std::vector<SubcommandHelp> subcommandHelp() {
            "640~x~400. By default, the spacing that the picture's SAUCE record asks for, else 9"},
           {"--scale N", "every pixel N times across and down, N from 1 to 8"},
           {"--aspect",
-           "rows repeated, each once or twice and evenly spread, so that the picture is 4:3 as "
-           "the PC's monitor showed it; no pixel is blended"},
+           "rows repeated, each once or twice and evenly spread, so that the pixels have the "
+           "shape the PC's monitor gave them, an 80~x~25 page 4:3; no pixel is blended"},
           {"--still", "one picture, the glyphs shown, even where cells blink"}},
          {{"png --scale 2 --aspect zor1.bin zor1.png",
            "Draws the title picture twice the size, at the PC's 4:3, for a web page."}}},

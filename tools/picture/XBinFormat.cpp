@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tools/picture/Formats.h"
+#include "tools/picture/KeptDetails.h"
 #include "tools/picture/SauceDescription.h"
 #include "tools/picture/XBinCompression.h"
 
@@ -116,7 +117,7 @@ ReadResult readXBin(ByteView file) {
 PictureWriting writeXBin(const Picture& picture) {
     // Built from the id rather than inserted into an empty vector, which
     // GCC 12 misreads as an overflow.
-    PictureWriting writing{Bytes(kXBinId.begin(), kXBinId.end()), {}};
+    PictureWriting writing{Bytes(kXBinId.begin(), kXBinId.end()), exactColoursNotKept(picture)};
     Bytes& out = writing.bytes;
     out.push_back(kEndOfFileByte);
     appendWord(out, static_cast<std::uint16_t>(picture.width));

@@ -124,21 +124,21 @@ std::vector<AnsiCase> ansiCases() {
          80,
          1,
          false,
-         true},
+         false},
         {"IndexedColours",
          bytesOf("\x1b[38;5;196mA\x1b[38;5;9;48;5;4mB"),
          {{1, 1, 'A', 0x04}, {1, 2, 'B', 0x1C}},
          80,
          1,
          false,
-         true},
+         false},
         {"DirectColours",
          bytesOf("\x1b[38;2;0;0;255;48;2;170;85;0mA"),
          {{1, 1, 'A', 0x61}},
          80,
          1,
          false,
-         true},
+         false},
         // Without iCE a bright background can only be approximated by the
         // eight that do not blink.
         {"DirectBrightBackgroundWithoutIce",
@@ -147,7 +147,7 @@ std::vector<AnsiCase> ansiCases() {
          80,
          1,
          false,
-         true},
+         false},
     };
 }
 
@@ -175,6 +175,50 @@ TEST_P(AnsiReaderTest, DrawsTheCells) {
 
 INSTANTIATE_TEST_SUITE_P(HandMade, AnsiReaderTest, testing::ValuesIn(ansiCases()),
                          console::caseName);
+
+// Colours beyond the PC's 16 are kept exactly beside the nearest PC colour,
+// for whatever can show them.
+struct ExactCase {
+    std::string name;
+    Bytes file;
+    std::vector<ExactColours> cells;  // of row 1 from column 1; empty: none kept
+};
+
+class AnsiExactColourTest : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(AnsiExactColourTest, KeepsTheColoursTheFileGave) {
+    const ReadResult result = readAnsi(GetParam().file);
+    ASSERT_TRUE(std::holds_alternative<PictureReading>(result));
+    const Picture& picture = std::get<PictureReading>(result).picture;
+    if (GetParam().cells.empty()) {
+        EXPECT_TRUE(picture.exactColours.empty());
+        return;
+    }
+    ASSERT_EQ(picture.exactColours.size(), picture.cells.size());
+    for (std::size_t column = 0; column < GetParam().cells.size(); ++column) {
+        EXPECT_EQ(picture.exactColours[column], GetParam().cells[column]) << "column " << column;
+    }
+}
+
+constexpr ExactColour kOrange = 0xFF8000;
+constexpr ExactColour kNavy = 0x000080;
+
+INSTANTIATE_TEST_SUITE_P(
+    HandMade, AnsiExactColourTest,
+    testing::Values(
+        ExactCase{"Direct",
+                  bytesOf("\x1b[38;2;255;128;0;48;2;0;0;128mAB\x1b[39mC\x1b[0mD"),
+                  {{kOrange, kNavy}, {kOrange, kNavy}, {kPaletteColour, kNavy}, {}}},
+        ExactCase{
+            "Indexed", bytesOf("\x1b[38;5;208mA\x1b[38;5;3mB"), {{0xFF8700, kPaletteColour}, {}}},
+        ExactCase{"PabloDraw", bytesOf("\x1b[1;255;128;0tA"), {{kOrange, kPaletteColour}}},
+        ExactCase{"Reversed", bytesOf("\x1b[7;38;2;255;128;0mA"), {{kPaletteColour, kOrange}}},
+        ExactCase{"ErasedInTheBackground",
+                  bytesOf("\x1b[48;2;0;0;128mA\x1b[2K"),
+                  {{kPaletteColour, kNavy}, {kPaletteColour, kNavy}}},
+        ExactCase{"APcColourByItsRgb", bytesOf("\x1b[38;2;170;0;0mA"), {}},
+        ExactCase{"PcColoursOnly", bytesOf("\x1b[1;31mA"), {}}),
+    console::caseName);
 
 TEST(AnsiReaderTest, ThePictureKeepsItsRecord) {
     const ReadResult result = readAnsi(

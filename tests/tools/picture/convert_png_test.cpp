@@ -76,6 +76,7 @@ struct DrawnCase {
     PageBytes page;  // what the picture shows
     int spacing;
     int width;
+    int height;  // every row of the picture, none added
 
     friend void PrintTo(const DrawnCase& drawn, std::ostream* out) { *out << drawn.name; }
 };
@@ -89,28 +90,32 @@ std::vector<DrawnCase> drawnCases() {
          "zor1.png",
          pageOfImageFile(kBuildDirectory / "zor1.bin"),
          9,
-         720},
+         720,
+         400},
         {"AnsiArtUnderAnotherName",
          {{"hello.ans", bytesOf(kColouredAnsi)}},
          {"convert", "--to", "png", "hello.ans", "hello.picture"},
          "hello.picture",
          colouredAnsiPage(),
          9,
-         720},
+         720,
+         48},
         {"AnsiArtAskingForEightPixels",
          {{"hello.ans", withSauce(bytesOf(kColouredAnsi), {.lines = 3, .flags = 0x02})}},
          {"convert", "hello.ans", "hello.png"},
          "hello.png",
          colouredAnsiPage(),
          8,
-         640},
+         640,
+         48},
         {"ARawDumpOfLineDrawing",
          {{"lines.dat", rawDumpOfLines()}},
          {"convert", "--from", "bin", "lines.dat", "lines.png"},
          "lines.png",
          linesPage(),
          9,
-         720},
+         720,
+         32},
     };
 }
 
@@ -126,7 +131,7 @@ TEST_P(ConvertToPngTest, EveryPixelIsThePagesGlyphInItsColours) {
     ASSERT_EQ(outcome.status, 0) << outcome.standardError;
     const console::RgbPicture picture = console::decodePng(fileBytes(folder.path() / drawn.output));
     ASSERT_EQ(picture.width, drawn.width);
-    ASSERT_EQ(picture.height, 400);
+    ASSERT_EQ(picture.height, drawn.height);
     EXPECT_EQ(firstWrongPixel(picture, drawn.page, drawn.spacing), std::nullopt);
 }
 

@@ -372,17 +372,29 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"Smaller", bytesOf("small"),
                     "the picture is 80 x 1; the rest of the page is blank"},
         WarningCase{"Ice", withSauce(bytesOf("\x1b[5;41mA"), {.lines = 25, .flags = 1}),
-                    "bright backgrounds (iCE colours) became the nearest of the page's eight"}),
+                    "bright backgrounds (iCE colours) became their dark colours, as the PC shows "
+                    "them with blink on"}),
     console::caseName);
 
 TEST(ToolTest, AMissingPartOfTheInputIsWarnedOfOnTheInputsName) {
+    const console::TemporaryDirectory folder;
+    console::writeFile(folder.path() / "cut.dat", std::string("A\x07B"));
+    const ToolOutcome outcome =
+        runTool(kTool, folder.path(), {"convert", "--from", "bin", "cut.dat", "cut.xb"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.standardError,
+              "morrowg1-picture: cut.dat: warning: the last row is not whole; the rest of it is "
+              "blank\n");
+}
+
+TEST(ToolTest, WhatTheOutputCannotHoldIsWarnedOfOnTheOutputsName) {
     const console::TemporaryDirectory folder;
     console::writeFile(folder.path() / "colours.ans", std::string("\x1b[38;2;1;2;250mA"));
     const ToolOutcome outcome =
         runTool(kTool, folder.path(), {"convert", "colours.ans", "colours.xb"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.standardError,
-              "morrowg1-picture: colours.ans: warning: colours beyond the PC's 16 became the "
+              "morrowg1-picture: colours.xb: warning: colours beyond the PC's 16 became the "
               "nearest PC colours\n");
 }
 

@@ -1,6 +1,5 @@
 #include "tools/picture/png/PngFormat.h"
 
-#include "tools/picture/PageFitting.h"
 #include "tools/picture/png/PngWriter.h"
 
 namespace morrowg1::picture {
@@ -19,13 +18,13 @@ int letterSpacingAskedFor(const Picture& picture) {
 
 WriteResult writePng(const Picture& picture, PngPictureOptions options,
                      std::optional<int> letterSpacing) {
-    FittedPage fitted = fitToPage(picture);
     options.raster.letterSpacing = letterSpacing.value_or(letterSpacingAskedFor(picture));
-    raster::PngResult png = pngOfPage(fitted.page, options);
-    if (const auto* reason = std::get_if<std::string>(&png)) {
+    PictureDrawing drawing = pngOfPicture(picture, options);
+    if (const auto* reason = std::get_if<std::string>(&drawing.png)) {
         return FormatFailure{*reason};
     }
-    return PictureWriting{std::move(std::get<raster::PngBytes>(png)), std::move(fitted.warnings)};
+    return PictureWriting{std::move(std::get<raster::PngBytes>(drawing.png)),
+                          std::move(drawing.warnings)};
 }
 
 }  // namespace

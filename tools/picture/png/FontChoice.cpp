@@ -1,0 +1,76 @@
+#include "tools/picture/png/FontChoice.h"
+
+#include <array>
+#include <string_view>
+
+#include "tools/picture/PrintableText.h"
+
+namespace morrowg1::picture {
+
+namespace {
+
+struct SauceFont {
+    std::string_view mode;
+    int height;
+};
+
+// The PC text modes' fonts as SAUCE names them, each perhaps followed by a
+// code page ("IBM VGA 437").
+constexpr std::array<SauceFont, 4> kSauceFonts = {{
+    {"IBM VGA", 16},
+    {"IBM VGA50", 8},
+    {"IBM EGA", 14},
+    {"IBM EGA43", 8},
+}};
+constexpr std::string_view kOwnCodePage = "437";
+
+struct NamedMode {
+    const SauceFont* font = nullptr;
+    std::string_view codePage;
+};
+
+NamedMode modeNamed(std::string_view name) {
+    const auto space = name.rfind(' ');
+    for (const auto& font : kSauceFonts) {
+        if (name == font.mode) {
+            return {&font, {}};
+        }
+        if (space != std::string_view::npos && name.substr(0, space) == font.mode) {
+            return {&font, name.substr(space + 1)};
+        }
+    }
+    return {};
+}
+
+raster::TextFont vgaFont() {
+    return *raster::builtInFont(raster::kGlyphHeight);
+}
+
+}  // namespace
+
+ChosenFont fontFor(const Picture& picture) {
+    if (picture.font && picture.font->height > 0) {
+        const auto glyphs =
+            picture.font->glyphs.size() / static_cast<std::size_t>(picture.font->height);
+        return {{picture.font->height, static_cast<int>(glyphs), picture.font->glyphs}, {}};
+    }
+    if (!picture.sauce || picture.sauce->fontName.empty()) {
+        return {vgaFont(), {}};
+    }
+    const std::string& name = picture.sauce->fontName;
+    const NamedMode mode = modeNamed(name);
+    const auto font = mode.font != nullptr ? raster::builtInFont(mode.font->height) : std::nullopt;
+    if (!font) {
+        return {vgaFont(),
+                {"the font SAUCE names, \"" + printableText(name) +
+                 "\", is not built in; the IBM VGA's is drawn instead"}};
+    }
+    if (!mode.codePage.empty() && mode.codePage != kOwnCodePage) {
+        return {*font,
+                {"the font SAUCE names, \"" + printableText(name) +
+                 "\", is drawn with code page 437's glyphs"}};
+    }
+    return {*font, {}};
+}
+
+}  // namespace morrowg1::picture

@@ -1,0 +1,20 @@
+// The glyphs a picture is drawn with: the font it carries (an XBin's), else
+// the built-in font its SAUCE record names, else the VGA's 8 x 16.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "raster/TextFont.h"
+#include "tools/picture/Picture.h"
+
+namespace morrowg1::picture {
+
+struct ChosenFont {
+    raster::TextFont font;  // views the picture's own font where it has one
+    std::vector<std::string> warnings;
+};
+
+ChosenFont fontFor(const Picture& picture);
+
+}  // namespace morrowg1::picture

@@ -277,6 +277,98 @@ TEST(PictureShowTest, ASmallAnsiPictureIsPaddedAndItsWarningFollowsTheShow) {
         << shown.dump();
 }
 
+// ANSI art of `rows` lines, each "line NN" from 01.
+std::string numberedLines(int rows) {
+    std::string art;
+    for (int row = 1; row <= rows; ++row) {
+        art += (row < 10 ? "line 0" : "line ") + std::to_string(row) + "\r\n";
+    }
+    return art;
+}
+
+// The picture's row shown at the top of the window and at its bottom.
+bool showsLines(const VirtualTerminal& terminal, int top) {
+    const auto line = [](int row) { return (row < 10 ? "line 0" : "line ") + std::to_string(row); };
+    return terminal.rowText(1) == line(top) &&
+           terminal.rowText(console::kPageRows) == line(top + console::kPageRows - 1);
+}
+
+struct ScrollStep {
+    std::string keys;  // as the terminal sends them
+    int top;           // the picture's line then at the top
+};
+
+TEST(PictureShowTest, ALongPieceScrollsWithTheKeysOfAViewer) {
+    const TemporaryDirectory folder;
+    console::writeFile(folder.path() / "long.ans", numberedLines(60));
+    ShownPicture shown(folder.path(), {"show", "long.ans"});
+    ASSERT_TRUE(shown.waitFor([](const VirtualTerminal& terminal) {
+        return showsLines(terminal, 1);
+    })) << shown.dump();
+    const std::vector<ScrollStep> steps = {
+        {"\x1b[B", 2},   {"\x1b[6~", 27}, {"\x1b[6~", 36}, {"\x1b[A", 35},
+        {"\x1b[5~", 10}, {"\x1b[H", 1},   {"\x1b[F", 36},  {"x", 36},
+    };
+    for (const ScrollStep& step : steps) {
+        shown.run().sendKeys(step.keys);
+        EXPECT_TRUE(shown.waitFor([&](const VirtualTerminal& terminal) {
+            return showsLines(terminal, step.top);
+        })) << "after key "
+            << &step - steps.data() << ":\n"
+            << shown.dump();
+    }
+    // A key that moves nothing leaves the page as it was; q leaves.
+    shown.run().sendKeys("q");
+    const std::optional<ExitStatus> status = shown.run().waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(describe(*status), describe({true, 0}));
+    EXPECT_EQ(shown.terminal().rowText(1), "");
+    EXPECT_EQ(console::modesDifference(shown.run().modesBefore(), shown.run().modesAfter()), "");
+}
+
+// A hand-made SAUCE record for ANSI art of this width and height.
+std::string ansiSauce(std::uint16_t width, std::uint16_t lines) {
+    std::string record = "\x1aSAUCE00";
+    record.resize(1 + 94, ' ');
+    record += '\x01';  // character data
+    record += '\x01';  // ANSI
+    for (const std::uint16_t word : {width, lines, std::uint16_t{0}, std::uint16_t{0}}) {
+        record += static_cast<char>(word & 0xFF);
+        record += static_cast<char>(word >> 8);
+    }
+    record.resize(1 + 128, '\0');
+    return record;
+}
+
+TEST(PictureShowTest, AWidePiecePansHalfAPageAtATime) {
+    std::string art;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 160; ++column) {
+            art += static_cast<char>('a' + column / 10);
+        }
+    }
+    const TemporaryDirectory folder;
+    console::writeFile(folder.path() / "wide.ans", art + ansiSauce(160, 25));
+    ShownPicture shown(folder.path(), {"show", "wide.ans"});
+    const auto startsWith = [&](char letter) {
+        return shown.waitFor([letter](const VirtualTerminal& terminal) {
+            return textAt(terminal, 1, 1, 10) == std::string(10, letter) &&
+                   textAt(terminal, 25, 71, 10) == std::string(10, static_cast<char>(letter + 7));
+        });
+    };
+    ASSERT_TRUE(startsWith('a')) << shown.dump();
+    shown.run().sendKeys("\x1b[C");
+    EXPECT_TRUE(startsWith('e')) << shown.dump();
+    shown.run().sendKeys("\x1b[C");
+    EXPECT_TRUE(startsWith('i')) << shown.dump();
+    shown.run().sendKeys("\x1b[D");
+    EXPECT_TRUE(startsWith('e')) << shown.dump();
+    shown.run().sendKeys("\x1b");
+    const std::optional<ExitStatus> status = shown.run().waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(describe(*status), describe({true, 0}));
+}
+
 // A terminal to show on, but standard output in a file: the person asked for
 // bytes in the file, and a page of escape codes there would help no one.
 TEST(PictureShowTest, WithStandardOutputInAFileItSaysSoAndDrawsNothing) {

@@ -19,6 +19,14 @@ struct FittedPage {
 // without blink, as the PC shows them when bit 7 means blink.
 FittedPage fitToPage(const Picture& picture);
 
+// The 80 x 25 cells of the picture from row `top` and column `left` (from
+// 0), blank past its edges, iCE backgrounds as fitToPage makes them.
+console::PageBytes pageAt(const Picture& picture, int top, int left);
+
+// What every page of the picture loses, whichever part it shows, as
+// sentences: its own palette and font, exact colours, iCE backgrounds.
+std::vector<std::string> whatPagesLose(const Picture& picture);
+
 Picture pictureOfPage(const console::PageBytes& page);
 
 }  // namespace morrowg1::picture

@@ -10,6 +10,8 @@
 #include "console/input/TerminalKeys.h"
 #include "console/page/TextScreen.h"
 #include "console/rendering/TerminalSequences.h"
+#include "tools/picture/PageFitting.h"
+#include "tools/picture/PictureScroll.h"
 
 namespace morrowg1::picture {
 
@@ -53,11 +55,17 @@ class TerminalViewer {
         screen_.writePageBytes(0, page);
     }
 
-    void waitForKey() {
+    // A page of the picture in place of the one shown; the display sends
+    // only the cells that differ.
+    void replace(const console::PageBytes& page) { screen_.writePageBytes(0, page); }
+
+    // The next key, or none when the keys can no longer come.
+    std::optional<console::KeyString> nextKey() {
         std::optional<console::KeyString> key;
         do {
             key = keys_.pollKey(display_);
         } while (key && key->empty());
+        return key;
     }
 
     // ED 2 after the display's own hand-back: the picture goes with the
@@ -79,10 +87,19 @@ class TerminalViewer {
 
 }  // namespace
 
-void showUntilKey(const ViewerSetup& setup, const console::PageBytes& page) {
+void showPicture(const ViewerSetup& setup, const Picture& picture) {
     TerminalViewer viewer(setup);
-    viewer.show(page);
-    viewer.waitForKey();
+    PictureScroll scroll(picture.width, picture.height);
+    viewer.show(pageAt(picture, 0, 0));
+    for (auto key = viewer.nextKey(); key; key = viewer.nextKey()) {
+        const ScrollAction action = scroll.press(*key);
+        if (action == ScrollAction::leave) {
+            break;
+        }
+        if (action == ScrollAction::moved) {
+            viewer.replace(pageAt(picture, scroll.top(), scroll.left()));
+        }
+    }
     viewer.handBack();
 }
 

@@ -1,4 +1,4 @@
-// show: a picture on the terminal, as the program shows it, until a key.
+// show: a picture on the terminal, as the program shows it, a page at a time.
 #include <unistd.h>
 
 #include "platform/PosixPlatform.h"
@@ -21,7 +21,13 @@ int runShow(const ShowRequest& request, const FormatRegistry& formats, Messages&
     if (::isatty(STDOUT_FILENO) != 1) {
         return messages.error(request.input, "cannot show it: standard output is not a terminal");
     }
-    const FittedPage fitted = fitToPage(*picture);
+    std::vector<std::string> warnings = whatPagesLose(*picture);
+    const bool fits =
+        picture->width <= console::kPageColumns && picture->height <= console::kPageRows;
+    if (fits && (picture->width < console::kPageColumns || picture->height < console::kPageRows)) {
+        warnings.push_back("the picture is " + std::to_string(picture->width) + " x " +
+                           std::to_string(picture->height) + "; the rest of the page is blank");
+    }
     {
         platform::PosixPlatform platform;
         console::Terminal* display = platform.display();
@@ -32,12 +38,12 @@ int runShow(const ShowRequest& request, const FormatRegistry& formats, Messages&
         console::Terminal* keyboard = platform.keyboard();
         // With standard input redirected, the keys are still typed on the
         // terminal the picture is shown on.
-        showUntilKey({*display, keyboard != nullptr ? *keyboard : *display, platform.clock(),
-                      platform.capabilities()},
-                     fitted.page);
+        showPicture({*display, keyboard != nullptr ? *keyboard : *display, platform.clock(),
+                     platform.capabilities()},
+                    *picture);
     }
     // Said once the terminal is the shell's again, where it can be read.
-    messages.warnings(request.input, fitted.warnings);
+    messages.warnings(request.input, warnings);
     return kExitSuccess;
 }
 

@@ -65,9 +65,12 @@ std::vector<SubcommandHelp> subcommandHelp() {
          "show a picture on the terminal",
          "show [--from FORMAT] FILE",
          {"Shows the picture in FILE on the terminal as morrowg1 shows its pictures, blinking "
-          "cells blinking, until a key is pressed; then clears the screen. The picture is fitted "
-          "to the 80~x~25 page as convert fits it, and the warnings follow once the screen is "
-          "the shell's again. Standard output must be the terminal."},
+          "cells blinking, an 80~x~25 page at a time; then clears the screen. A picture that "
+          "fits the page goes at any key. A longer or wider one scrolls and pans: Up and Down "
+          "a row, Page Up and Page Down (or space) a page, Left and Right half a page across, "
+          "Home to the top-left corner, End to the bottom; q or Esc leaves. The page shows what "
+          "convert would keep of its cells, and the warnings follow once the screen is the "
+          "shell's again. Standard output must be the terminal."},
          {kFromOption},
          {{"show castle.ans", "Shows the picture as the intro would, without running the intro."}}},
         {Subcommand::png,

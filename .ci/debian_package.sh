@@ -19,6 +19,8 @@ lintian --fail-on error,warning --display-info "$deb" 2> >(grep -v 'root privile
 ownPaths=$(dpkg-deb --contents "$deb" | awk '{print substr($6, 2)}' |
   grep -E '(^|/)[^/]*[^/]$|morrowg1' | sed 's:/$::')
 
+# A failure on the way leaves the machine without the package, as it was.
+trap 'dpkg --purge morrowg1 >/dev/null 2>&1 || true' EXIT
 dpkg -i "$deb"
 desktop-file-validate /usr/share/applications/io.github.morrowg1.morrowg1.desktop
 appstreamcli validate --no-net /usr/share/metainfo/io.github.morrowg1.morrowg1.metainfo.xml

@@ -70,17 +70,37 @@ std::string withoutLeadingSpaces(std::string_view text) {
     return std::string(text.substr(std::min(text.find_first_not_of(' '), text.size())));
 }
 
+// The usage line with the lines indented below it that continue it, as one
+// line; what follows in its paragraph is the start of the description.
+std::string synopsis(std::string_view& paragraph) {
+    std::string line;
+    do {
+        const std::size_t end = std::min(paragraph.find('\n'), paragraph.size());
+        line += (line.empty() ? "" : " ") + withoutLeadingSpaces(paragraph.substr(0, end));
+        paragraph.remove_prefix(std::min(end + 1, paragraph.size()));
+    } while (paragraph.starts_with(' '));
+    return heading("SYNOPSIS") + std::string(kBodyIndent) + line + '\n';
+}
+
+// A paragraph of indented terms, each with its text: a list of options.
+bool isOptionList(std::string_view paragraph) {
+    return paragraph.starts_with("  -") && paragraph.find("  ", 3) != std::string_view::npos;
+}
+
 }  // namespace
 
 std::string manualFromUsage(std::string_view usage, std::string_view nameLine) {
     std::string text = heading("NAME") + body(nameLine);
-    bool inSection = false;
+    std::string section;
     for (std::string_view paragraph : paragraphsOf(usage)) {
         text += '\n';
         if (paragraph.starts_with(kUsagePrefix)) {
             paragraph.remove_prefix(kUsagePrefix.size());
-            text += heading("SYNOPSIS") + body(paragraph);
-            continue;
+            text += synopsis(paragraph);
+            if (paragraph.empty()) {
+                continue;
+            }
+            text += '\n';
         }
         if (const auto label = labelOf(paragraph)) {
             paragraph.remove_prefix(label->size() + 1);
@@ -92,18 +112,21 @@ std::string manualFromUsage(std::string_view usage, std::string_view nameLine) {
                     static_cast<char>(std::toupper(static_cast<unsigned char>(firstLine.front())));
             }
             paragraph.remove_prefix(std::min(firstLineEnd + 1, paragraph.size()));
-            text += heading(*label);
+            section = heading(*label);
+            text += section;
             if (!firstLine.empty()) {
                 // The label's own line runs on with the rest of its paragraph.
                 text += std::string(kBodyIndent) + firstLine + '\n';
             }
             text += body(paragraph);
-            inSection = true;
             continue;
         }
-        if (!inSection) {
-            text += heading("DESCRIPTION");
-            inSection = true;
+        // Options listed without a label of their own are the OPTIONS.
+        const std::string unlabelled =
+            isOptionList(paragraph) ? heading("OPTIONS") : heading("DESCRIPTION");
+        if (section.empty() || (unlabelled != section && isOptionList(paragraph))) {
+            section = unlabelled;
+            text += section;
         }
         text += body(paragraph);
     }

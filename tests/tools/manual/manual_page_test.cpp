@@ -93,5 +93,22 @@ TEST(ManualFromUsageTest, AColonInsideASentenceStartsNoSection) {
         "NAME\n    p - q\n\nSYNOPSIS\n    p\n\nDESCRIPTION\n    It reads two files: a and b.\n");
 }
 
+// A usage too long for a line goes on below it, and the description may
+// follow it with no blank line between; options may come without a label.
+TEST(ManualFromUsageTest, TakesAUsageOverTwoLinesAndOptionsWithoutALabel) {
+    const std::string usage =
+        "Usage: serve [--a]\n"
+        "             [--b]\n"
+        "Serves it.\n"
+        "\n"
+        "  --a N   the a\n"
+        "  --b     the b\n";
+    EXPECT_EQ(manualFromUsage(usage, "serve - it"),
+              "NAME\n    serve - it\n"
+              "\nSYNOPSIS\n    serve [--a] [--b]\n"
+              "\nDESCRIPTION\n    Serves it.\n"
+              "\nOPTIONS\n      --a N   the a\n      --b     the b\n");
+}
+
 }  // namespace
 }  // namespace morrowg1::manual

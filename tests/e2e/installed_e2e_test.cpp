@@ -141,8 +141,10 @@ TEST(InstalledDesktopEntryTest, ItsCommandOpensTheWindowOnTheTitle) {
     ASSERT_EQ(command.front(), "morrowg1");
     VirtualXServer server(1600, 1200);
     XClient x(server.displayName());
+    // A desktop starts it in the person's home folder, which holds no pictures.
+    console::TemporaryDirectory home;
     WindowProgram program({.binary = Install::get().intro(),
-                           .workingDirectory = fs::temp_directory_path(),
+                           .workingDirectory = home.path(),
                            .arguments = {command.begin() + 1, command.end()},
                            .display = server.displayName()});
     const auto window = x.waitForWindow(kWindowTitle);

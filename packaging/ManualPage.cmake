@@ -3,11 +3,15 @@
 #
 # cmake -DPROGRAM=... -DHELP_ARGUMENT=--help -DCONVERTER=... -DTITLE=...
 #   -DSECTION=... -DDATE=... -DSOURCE=... -DMANUAL=... [-DNAME_LINE=...]
-#   -DGZIP=... -DOUTPUT=page.6.gz -P ManualPage.cmake
-set(converterArguments "${TITLE}" "${SECTION}" "${DATE}" "${SOURCE}" "${MANUAL}")
+#   [-DMORE=sections.txt] -DGZIP=... -DOUTPUT=page.6.gz -P ManualPage.cmake
+set(converterArguments "")
 if(DEFINED NAME_LINE)
-  list(APPEND converterArguments "${NAME_LINE}")
+  list(APPEND converterArguments --usage "${NAME_LINE}")
 endif()
+if(DEFINED MORE)
+  list(APPEND converterArguments --more "${MORE}")
+endif()
+list(APPEND converterArguments "${TITLE}" "${SECTION}" "${DATE}" "${SOURCE}" "${MANUAL}")
 cmake_path(REMOVE_EXTENSION OUTPUT LAST_ONLY OUTPUT_VARIABLE page)
 execute_process(
   COMMAND "${PROGRAM}" ${HELP_ARGUMENT}

@@ -184,6 +184,7 @@ struct PageCase {
     std::string name;
     std::string page;  // under share/man
     fs::path program;  // relative to the prefix
+    std::string beyondTheHelp;
 };
 
 class InstalledManualPageTest : public ::testing::TestWithParam<PageCase> {};
@@ -222,14 +223,18 @@ TEST_P(InstalledManualPageTest, RendersWithoutWarningsAndSaysWhatTheHelpSays) {
             << "'" << word << "' of the help, after: " << flowing.substr(at > 80 ? at - 80 : 0, 80);
         at = found + word.size();
     }
+    EXPECT_NE(flowing.find(GetParam().beyondTheHelp, at), std::string::npos)
+        << "no '" << GetParam().beyondTheHelp << "' after the help";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, InstalledManualPageTest,
-    ::testing::Values(PageCase{"Intro", "man6/morrowg1.6.gz",
-                               fs::path(MORROWG1_INSTALL_GAMESDIR) / "morrowg1"},
-                      PageCase{"PictureTool", "man1/morrowg1-picture.1.gz",
-                               fs::path(MORROWG1_INSTALL_BINDIR) / "morrowg1-picture"}),
+    ::testing::Values(
+        // Where the install put the pictures, which the help leaves out.
+        PageCase{"Intro", "man6/morrowg1.6.gz", fs::path(MORROWG1_INSTALL_GAMESDIR) / "morrowg1",
+                 lowerCase(MORROWG1_INSTALL_PICTURESDIR "/zor1.bin")},
+        PageCase{"PictureTool", "man1/morrowg1-picture.1.gz",
+                 fs::path(MORROWG1_INSTALL_BINDIR) / "morrowg1-picture", "morrowg1(6)"}),
     console::caseName);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What every picture format reader must do with any bytes at all: refuse
 // them with a reason, or give a picture whose cells match its size, no
-// larger than any reader may make; the picture fits the page, and writing
-// it in the same format and reading it back is stable after one pass.
+// larger than any reader may make; the picture fits the page, and written in
+// the same format it reads back the same, or the writer says why not.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +16,7 @@
 namespace morrowg1::fuzz {
 
 using PictureReaderFunction = picture::ReadResult (*)(picture::ByteView file);
-using PictureWriterFunction = picture::PictureWriting (*)(const picture::Picture& picture);
+using PictureWriterFunction = picture::WriteResult (*)(const picture::Picture& picture);
 
 inline const picture::Picture* readPicture(PictureReaderFunction read, picture::ByteView file,
                                            picture::ReadResult& result) {
@@ -39,6 +39,31 @@ inline bool samePicture(const picture::Picture& first, const picture::Picture& s
            first.cells == second.cells && first.iceColours == second.iceColours;
 }
 
+// Written in a format: refused with a reason, or read back as the same
+// picture unless the writer said what it could not keep; and what came back
+// is written and read again unchanged.
+inline void checkRoundTrip(const picture::Picture& picture, PictureReaderFunction read,
+                           PictureWriterFunction write) {
+    const picture::WriteResult written = write(picture);
+    if (const auto* failure = std::get_if<picture::FormatFailure>(&written)) {
+        require(!failure->reason.empty(), "a refused picture gets no reason");
+        return;
+    }
+    const picture::PictureWriting& writing = std::get<picture::PictureWriting>(written);
+    picture::ReadResult second;
+    const picture::Picture* again = readPicture(read, writing.bytes, second);
+    require(again != nullptr, "a written picture does not read back");
+    require(!writing.warnings.empty() || samePicture(picture, *again),
+            "a picture written without a warning comes back changed");
+    const picture::WriteResult rewritten = write(*again);
+    const auto* rewriting = std::get_if<picture::PictureWriting>(&rewritten);
+    require(rewriting != nullptr, "a picture read back cannot be written again");
+    picture::ReadResult third;
+    const picture::Picture* stable = readPicture(read, rewriting->bytes, third);
+    require(stable != nullptr && samePicture(*again, *stable),
+            "a picture written and read again changes");
+}
+
 inline int checkPictureReader(const std::uint8_t* data, std::size_t size,
                               PictureReaderFunction read, PictureWriterFunction write) {
     picture::ReadResult first;
@@ -47,17 +72,7 @@ inline int checkPictureReader(const std::uint8_t* data, std::size_t size,
         return 0;
     }
     picture::fitToPage(*picture);
-    // What the format cannot keep goes in the first pass; after it, a
-    // picture written and read again is the same picture.
-    const picture::PictureWriting written = write(*picture);
-    picture::ReadResult second;
-    const picture::Picture* again = readPicture(read, written.bytes, second);
-    require(again != nullptr, "a written picture does not read back");
-    const picture::PictureWriting rewritten = write(*again);
-    picture::ReadResult third;
-    const picture::Picture* stable = readPicture(read, rewritten.bytes, third);
-    require(stable != nullptr && samePicture(*again, *stable),
-            "a picture written and read again changes");
+    checkRoundTrip(*picture, read, write);
     return 0;
 }
 

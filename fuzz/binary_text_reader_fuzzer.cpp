@@ -1,7 +1,7 @@
 // Any bytes as a raw screen dump: refused with a reason, or a picture whose
 // cells match its size, no larger than a reader may make, that fits the page
-// and, written in the same format and read back, stays the same after one pass
-// (the checks of PictureReaderCheck.h).
+// and, written in the same format and read back, is the same picture unless the
+// writer says what it could not keep (the checks of PictureReaderCheck.h).
 #include <cstddef>
 #include <cstdint>
 

@@ -37,6 +37,21 @@ declare -A readerSources=(
   [binary_text_reader]="tools/picture/BinaryTextFormat.cpp"
   [xbin_reader]="tools/picture/XBinFormat.cpp tools/picture/XBinCompression.cpp"
   [sauce]="tools/picture/Sauce.cpp"
+  [round_trip]="tools/picture"
+)
+
+# Targets fed ANSI art get its sequences as a dictionary, and inputs long
+# enough for a tall picture (a SAUCE height past 65535 needs a few thousand
+# bytes).
+declare -A dictionaries=(
+  [ansi_reader]="fuzz/dictionaries/ansi.dict"
+  [round_trip]="fuzz/dictionaries/ansi.dict"
+  [sauce]="fuzz/dictionaries/ansi.dict"
+)
+declare -A longestInputs=(
+  [ansi_reader]=16384
+  [round_trip]=16384
+  [xbin_reader]=16384
 )
 
 configure() {
@@ -73,13 +88,20 @@ fuzz() {
   local target=$1
   local work="$build/fuzz-corpus/$target"
   local log="$build/fuzz-logs/$target.log"
-  local seeds
+  local seeds options=()
   mkdir -p "$work"
   mapfile -t seeds < <(seedsOf "$target")
+  if [[ -n ${dictionaries[$target]:-} ]]; then
+    options+=("-dict=${dictionaries[$target]}")
+  fi
+  if [[ -n ${longestInputs[$target]:-} ]]; then
+    options+=("-max_len=${longestInputs[$target]}")
+  fi
   # The first folder collects what the run finds; the seeds are only read.
   if "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb="$memoryLimit" -malloc_limit_mb="$memoryLimit" -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz-crashes/$target-" "$work" "${seeds[@]}" >"$log" 2>&1; then
+    -artifact_prefix="$build/fuzz-crashes/$target-" "${options[@]}" "$work" "${seeds[@]}" \
+    >"$log" 2>&1; then
     echo 0 >"$log.status"
   else
     echo $? >"$log.status"

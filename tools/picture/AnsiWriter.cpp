@@ -48,7 +48,18 @@ int drawnWidth(const Picture& picture, int row) {
 
 }  // namespace
 
-PictureWriting writeAnsi(const Picture& picture) {
+WriteResult writeAnsi(const Picture& picture) {
+    // SAUCE carries the size, and the reader takes no wider picture.
+    if (picture.width > kWidestAnsi) {
+        return FormatFailure{"the picture is " + std::to_string(picture.width) +
+                             " columns wide; ANSI art is read at most " +
+                             std::to_string(kWidestAnsi) + " wide"};
+    }
+    if (picture.height > kLargestSauceNumber) {
+        return FormatFailure{"the picture is " + std::to_string(picture.height) +
+                             " rows high; SAUCE, which gives ANSI art its size, holds at most " +
+                             std::to_string(kLargestSauceNumber)};
+    }
     PictureWriting writing{{}, detailsNotKept(picture)};
     Bytes& out = writing.bytes;
     Attribute pen = kBlankCell.attribute;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kDefaultColumns = 80;
 constexpr std::size_t kCellBytes = 2;
+constexpr int kLargestHalfWidth = 255;
 
 // SAUCE keeps the width of binary text halved, in its file type byte.
 int columnsOf(const std::optional<SauceRecord>& sauce) {
@@ -51,10 +52,15 @@ ReadResult readBinaryText(ByteView file) {
     return reading;
 }
 
-PictureWriting writeBinaryText(const Picture& picture) {
-    PictureWriting writing{{}, detailsNotKept(picture)};
-    // SAUCE can only give an even width.
+WriteResult writeBinaryText(const Picture& picture) {
+    // SAUCE can only give an even width, halved in one byte.
     const int columns = picture.width + picture.width % 2;
+    if (columns / 2 > kLargestHalfWidth) {
+        return FormatFailure{"the picture is " + std::to_string(picture.width) +
+                             " columns wide; SAUCE gives a raw dump at most " +
+                             std::to_string(2 * kLargestHalfWidth) + " columns"};
+    }
+    PictureWriting writing{{}, detailsNotKept(picture)};
     if (columns != picture.width) {
         writing.warnings.push_back("the picture is " + std::to_string(picture.width) +
                                    " columns wide; a blank column makes the width even");

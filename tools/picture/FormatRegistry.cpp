@@ -12,6 +12,10 @@ using console::ScreenImageHeader;
 
 namespace {
 
+// The scene's names for ANSI text: release notes, BBS file descriptions
+// (FILE_ID.DIZ among them), ASCII art.
+const std::vector<std::string> kAnsiTextExtensions = {".asc", ".diz", ".nfo"};
+
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
     const auto lower = [](char letter) { return std::tolower(static_cast<unsigned char>(letter)); };
     return text.size() >= ending.size() &&
@@ -41,9 +45,13 @@ const PictureFormat* FormatRegistry::named(std::string_view name) const {
 }
 
 const PictureFormat* FormatRegistry::withExtensionOf(std::string_view path) const {
+    const auto named = [&](const std::string& extension) {
+        return !extension.empty() && endsWithIgnoringCase(path, extension);
+    };
     const auto found =
         std::find_if(formats_.begin(), formats_.end(), [&](const PictureFormat& format) {
-            return !format.extension.empty() && endsWithIgnoringCase(path, format.extension);
+            return named(format.extension) ||
+                   std::any_of(format.otherExtensions.begin(), format.otherExtensions.end(), named);
         });
     return found == formats_.end() ? nullptr : &*found;
 }
@@ -99,7 +107,7 @@ FormatRegistry standardFormats() {
                   readArtSourceFile, writeArtSourceFile});
     registry.add({std::string(kAnsiFormat), ".ans",
                   "ANSI art: code page 437 text with ANSI.SYS colour and cursor sequences",
-                  readAnsi, writeAnsi});
+                  readAnsi, writeAnsi, kAnsiTextExtensions});
     registry.add({std::string(kBinaryTextFormat), "",
                   "the raw screen dump: character and attribute bytes, 160 bytes a row",
                   readBinaryText, writeBinaryText});

@@ -25,6 +25,9 @@ struct PictureFormat {
     std::string description;
     PictureReader read;   // empty for a format the tool only writes
     PictureWriter write;  // empty for a format the tool only reads
+    // Other extensions that pick it too, such as the scene's names for ANSI
+    // text (".nfo", ".diz").
+    std::vector<std::string> otherExtensions = {};
 };
 
 // Names that the conversion rules refer to.

@@ -13,14 +13,15 @@ PictureWriting writeScreenImage(const Picture& picture);
 // The editable art source of the program's pictures.
 ReadResult readArtSourceFile(ByteView file);
 PictureWriting writeArtSourceFile(const Picture& picture);
-// ANSI art.
+// ANSI art, read and written at most this wide.
+inline constexpr int kWidestAnsi = 4096;
 ReadResult readAnsi(ByteView file);
-PictureWriting writeAnsi(const Picture& picture);
+WriteResult writeAnsi(const Picture& picture);
 // The raw screen dump.
 ReadResult readBinaryText(ByteView file);
-PictureWriting writeBinaryText(const Picture& picture);
+WriteResult writeBinaryText(const Picture& picture);
 // XBin.
 ReadResult readXBin(ByteView file);
-PictureWriting writeXBin(const Picture& picture);
+WriteResult writeXBin(const Picture& picture);
 
 }  // namespace morrowg1::picture

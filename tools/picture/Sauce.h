@@ -40,6 +40,8 @@ struct SauceRecord {
 };
 
 inline constexpr std::uint8_t kEndOfFileByte = 0x1A;
+// The largest width or height the record's 16-bit fields hold.
+inline constexpr int kLargestSauceNumber = 65535;
 inline constexpr std::size_t kSauceRecordBytes = 128;
 inline constexpr std::size_t kSauceCommentBytes = 64;
 inline constexpr std::size_t kSauceTitleBytes = 35;

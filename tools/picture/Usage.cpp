@@ -109,6 +109,16 @@ std::vector<SubcommandHelp> subcommandHelp() {
     };
 }
 
+// ".ans, .asc and .nfo are ans".
+std::string extensionsOf(const PictureFormat& format) {
+    std::string text = format.extension;
+    for (std::size_t index = 0; index < format.otherExtensions.size(); ++index) {
+        text += (index + 1 == format.otherExtensions.size() ? " and " : ", ") +
+                format.otherExtensions[index];
+    }
+    return text + (format.otherExtensions.empty() ? " is " : " are ") + format.name;
+}
+
 const SubcommandHelp& helpOf(const std::vector<SubcommandHelp>& all, Subcommand subcommand) {
     return *std::find_if(all.begin(), all.end(),
                          [&](const SubcommandHelp& help) { return help.subcommand == subcommand; });
@@ -179,7 +189,7 @@ std::string formatsSection(const FormatRegistry& formats) {
     std::string byName;
     for (const PictureFormat& format : formats.formats()) {
         if (!format.extension.empty()) {
-            byName += (byName.empty() ? "" : ", ") + format.extension + " is " + format.name;
+            byName += (byName.empty() ? "" : ", ") + extensionsOf(format);
         }
     }
     text += '\n';

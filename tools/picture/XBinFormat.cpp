@@ -24,6 +24,10 @@ constexpr int kStandardFontHeight = 16;
 constexpr int kTallestFont = 32;
 constexpr std::size_t kCharacters = 256;
 constexpr std::uint8_t kLowestSixBits = 0x3F;
+constexpr int kLargestXBinSide = 65535;
+// A compressed run of 64 cells takes 3 bytes at least: no file's cells
+// unpack to more than this many a byte.
+constexpr std::size_t kMostCellsPerCompressedByte = 22;
 
 enum Flag : std::uint8_t {
     hasPalette = 0x01,
@@ -39,6 +43,19 @@ struct Header {
     int fontHeight = 0;
     std::uint8_t flags = 0;
 };
+
+// Before the picture is made: bytes too few for the cells the header claims.
+std::optional<FormatFailure> tooFewBytes(std::size_t cellCount, std::size_t dataBytes,
+                                         std::uint8_t flags) {
+    const bool isCompressed = (flags & compressed) != 0;
+    if (isCompressed ? cellCount / kMostCellsPerCompressedByte > dataBytes
+                     : cellCount * 2 > dataBytes) {
+        return FormatFailure{"the header gives " + std::to_string(cellCount) +
+                             " cells, more than the file's " + std::to_string(dataBytes) +
+                             " bytes of cells can hold"};
+    }
+    return std::nullopt;
+}
 
 std::optional<FormatFailure> readCells(ByteView data, const Header& header, Picture& picture) {
     if ((header.flags & compressed) == 0) {
@@ -78,6 +95,9 @@ ReadResult readXBin(ByteView file) {
                              std::to_string(header.height) + ", more than the " +
                              std::to_string(kMaximumCells) + " cells this tool takes"};
     }
+    if (auto failure = tooFewBytes(cellCount, file.size() - kHeaderBytes, header.flags)) {
+        return *failure;
+    }
     PictureReading reading{blankPicture(header.width, header.height), {}};
     Picture& picture = reading.picture;
     picture.iceColours = (header.flags & nonBlink) != 0;
@@ -114,7 +134,12 @@ ReadResult readXBin(ByteView file) {
     return reading;
 }
 
-PictureWriting writeXBin(const Picture& picture) {
+WriteResult writeXBin(const Picture& picture) {
+    if (picture.width > kLargestXBinSide || picture.height > kLargestXBinSide) {
+        return FormatFailure{"the picture is " + std::to_string(picture.width) + " x " +
+                             std::to_string(picture.height) + "; XBin holds at most " +
+                             std::to_string(kLargestXBinSide) + " columns and rows"};
+    }
     // Built from the id rather than inserted into an empty vector, which
     // GCC 12 misreads as an overflow.
     PictureWriting writing{Bytes(kXBinId.begin(), kXBinId.end()), exactColoursNotKept(picture)};

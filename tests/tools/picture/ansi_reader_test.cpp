@@ -116,7 +116,6 @@ std::vector<AnsiCase> ansiCases() {
          1,
          true},
         {"IceFromMode", bytesOf("\x1b[?33h\x1b[5;41mA"), {{1, 1, 'A', 0xC7}}, 80, 1, true},
-        {"BrightBackgroundCodesBlinkWithoutIce", bytesOf("\x1b[104mA"), {{1, 1, 'A', 0x97}}},
         // PabloDraw: CSI 1;R;G;B t for the foreground, 0;R;G;B t for the background.
         {"PabloDrawColours",
          bytesOf("\x1b[1;255;0;0tA\x1b[0;0;0;170tB"),
@@ -139,17 +138,129 @@ std::vector<AnsiCase> ansiCases() {
          1,
          false,
          false},
-        // Without iCE a bright background can only be approximated by the
-        // eight that do not blink.
+        // A bright background asks for iCE colours where nothing blinks.
         {"DirectBrightBackgroundWithoutIce",
          bytesOf("\x1b[48;2;255;255;255mA"),
-         {{1, 1, 'A', 0x77}},
+         {{1, 1, 'A', 0xF7}},
          80,
          1,
-         false,
+         true,
          false},
+        // Strings for the terminal and sequences ANSI.SYS does not know are
+        // passed over whole.
+        {"HyperlinkEndedByBell",
+         bytesOf("A\x1b]8;;http://example.org/\x07"
+                 "B"),
+         {{1, 1, 'A', kGrey}, {1, 2, 'B', kGrey}, {1, 3, ' ', kGrey}}},
+        {"PaletteSettingEndedByStringTerminator",
+         bytesOf("A\x1b]4;1;rgb:ff/00/00\x1b\\B"),
+         {{1, 1, 'A', kGrey}, {1, 2, 'B', kGrey}, {1, 3, ' ', kGrey}}},
+        {"DeviceControlString",
+         bytesOf("A\x1bPq#0;2;0;0;0#0~~\x1b\\B"),
+         {{1, 1, 'A', kGrey}, {1, 2, 'B', kGrey}, {1, 3, ' ', kGrey}}},
+        {"ApplicationProgramAndPrivacyStrings",
+         bytesOf("A\x1b_app\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\B"),
+         {{1, 1, 'A', kGrey}, {1, 2, 'B', kGrey}, {1, 3, ' ', kGrey}}},
+        {"StringNeverEnded", bytesOf("A\x1b]0;title"), {{1, 1, 'A', kGrey}, {1, 2, ' ', kGrey}}},
+        // SyncTERM's font selection has an intermediate byte: not cursor back.
+        {"FontSelectionIsNotCursorBack",
+         bytesOf("AB\x1b[0;40 DC"),
+         {{1, 1, 'A', kGrey}, {1, 2, 'B', kGrey}, {1, 3, 'C', kGrey}}},
+        // ANSI.SYS rang the bell and moved back for a backspace.
+        {"BellIsNotDrawn",
+         bytesOf("A\x07"
+                 "B"),
+         {{1, 1, 'A', kGrey}, {1, 2, 'B', kGrey}}},
+        {"BackspaceMovesBack",
+         bytesOf("AB\x08"
+                 "C"),
+         {{1, 1, 'A', kGrey}, {1, 2, 'C', kGrey}, {1, 3, ' ', kGrey}}},
+        {"BackspaceStopsAtTheLeftEdge",
+         bytesOf("\x08\x08"
+                 "A"),
+         {{1, 1, 'A', kGrey}}},
+        // Erasing the display leaves the picture as tall as what follows.
+        {"EraseDisplayForgetsTheRowsAbove",
+         bytesOf("one\r\ntwo\r\nthree\r\nfour\x1b[2JA\r\nB"),
+         {{1, 1, 'A', kGrey}, {1, 2, ' ', kGrey}, {2, 1, 'B', kGrey}, {2, 2, ' ', kGrey}},
+         80,
+         2},
+        {"SauceHeightPastWhatTheFileMayDraw",
+         withSauce(bytesOf("A"), {.width = 4096, .lines = 65535}),
+         {{1, 1, 'A', kGrey}},
+         4096,
+         256,
+         false,
+         true},
+        {"SauceWidthPastTheWidest",
+         withSauce(bytesOf("A"), {.width = 5000, .lines = 1}),
+         {{1, 1, 'A', kGrey}},
+         4096,
+         1,
+         false,
+         true},
     };
 }
+
+// The colour codes one at a time and together, each case a sequence and the
+// attributes of the two cells drawn after its parts; without iCE colours
+// unless the file asks for them.
+struct SgrCase {
+    const char* name;
+    std::string first;   // the codes before cell 1
+    std::string second;  // the codes between cell 1 and cell 2
+    std::uint8_t firstAttribute;
+    std::uint8_t secondAttribute;
+    bool iceColours = false;
+    bool warns = false;
+
+    friend void PrintTo(const SgrCase& sgr, std::ostream* out) { *out << sgr.name; }
+};
+
+std::vector<SgrCase> sgrCases() {
+    return {
+        {"BoldThenNormal", "\x1b[1;31m", "\x1b[22m", 0x0C, 0x04},
+        {"DarkColoursKeepBold", "\x1b[1;37m", "\x1b[30m", 0x0F, 0x08},
+        {"DarkColoursAfterBrightCodes", "\x1b[97m", "\x1b[30m", 0x0F, 0x00},
+        {"EveryDarkForeground", "\x1b[32m", "\x1b[36m", 0x02, 0x03},
+        {"EveryBrightForeground", "\x1b[91m", "\x1b[95m", 0x0C, 0x0D},
+        {"NormalIntensityLeavesBrightCodes", "\x1b[1;92m", "\x1b[22m", 0x0A, 0x0A},
+        {"DefaultForegroundAfterBright", "\x1b[91m", "\x1b[39m", 0x0C, 0x07},
+        {"DarkBackgrounds", "\x1b[41m", "\x1b[47m", 0x47, 0x77},
+        {"BrightBackgroundsAreIceNotBlink", "\x1b[104m", "\x1b[107m", 0x97, 0xF7, true},
+        {"DarkBackgroundAfterBright", "\x1b[100m", "\x1b[40m", 0x87, 0x07, true},
+        {"DefaultBackgroundAfterBright", "\x1b[101m", "\x1b[49m", 0xC7, 0x07, true},
+        {"BlinkAndBlinkOff", "\x1b[5m", "\x1b[25m", 0x87, 0x07},
+        {"BlinkOffLeavesBrightBackgrounds", "\x1b[103m", "\x1b[25m", 0xE7, 0xE7, true},
+        // Bit 7 cannot be both: the blink stays, the bright background turns dark.
+        {"BlinkBesideBrightBackground", "\x1b[5;44m", "\x1b[0;101m", 0x97, 0x47, false, true},
+        // Reverse: blue on yellow, whose brightness goes to bit 7 with the blink.
+        {"ResetEndsEverything", "\x1b[1;5;7;33;44m", "\x1b[0m", 0xE1, 0x07},
+        {"ResetByAnEmptySequence", "\x1b[1;33;104m", "\x1b[m", 0x9E, 0x07, true},
+        {"AllInOneSequence", "\x1b[0;1;5;33;44m", "\x1b[0;94;40m", 0x9E, 0x09},
+        {"ReverseSwapsBrightness", "\x1b[1;34;7m", "\x1b[27m", 0x90, 0x09, true},
+        {"IceFromSauceTurnsBlinkBright", "\x1b[5;44m", "\x1b[25;103m", 0x97, 0xE7, true},
+    };
+}
+
+class SgrTest : public testing::TestWithParam<SgrCase> {};
+
+TEST_P(SgrTest, ColoursTheCellsAsTheCodesSay) {
+    const SgrCase& sgr = GetParam();
+    const Bytes text = bytesOf(sgr.first + "A" + sgr.second + "B");
+    // The last case gives iCE colours by SAUCE, before any code asks.
+    const bool sauceIce = std::string_view(sgr.name).starts_with("IceFromSauce");
+    const ReadResult result =
+        readAnsi(sauceIce ? withSauce(text, {.lines = 1, .flags = 0x01}) : text);
+    ASSERT_TRUE(std::holds_alternative<PictureReading>(result));
+    const PictureReading& reading = std::get<PictureReading>(result);
+    EXPECT_EQ(reading.picture.cell(0, 0).attribute, sgr.firstAttribute);
+    EXPECT_EQ(reading.picture.cell(0, 1).attribute, sgr.secondAttribute);
+    EXPECT_EQ(reading.picture.iceColours, sgr.iceColours);
+    EXPECT_EQ(!reading.warnings.empty(), sgr.warns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, SgrTest, testing::ValuesIn(sgrCases()), console::caseName);
 
 class AnsiReaderTest : public testing::TestWithParam<AnsiCase> {};
 
@@ -238,6 +349,28 @@ TEST(AnsiReaderTest, AMoveFarBelowTheEdgeIsRefusedNotDrawn) {
     }
     file.push_back('x');
     EXPECT_TRUE(std::holds_alternative<FormatFailure>(readAnsi(file)));
+}
+
+// A few bytes may not claim a canvas of millions of cells, nor make the
+// reader erase one again and again.
+TEST(AnsiReaderTest, AFarCellOnAWideCanvasIsRefusedNotMade) {
+    const ReadResult result =
+        readAnsi(withSauce(bytesOf("\x1b[4000Bx"), {.width = 4096, .lines = 4096}));
+    ASSERT_TRUE(std::holds_alternative<FormatFailure>(result));
+    EXPECT_NE(std::get<FormatFailure>(result).reason.find("more than a file of this size may draw"),
+              std::string::npos);
+}
+
+TEST(AnsiReaderTest, ErasingPastTheLimitIsRefused) {
+    Bytes file = bytesOf("\x1b[255;4096Hx");
+    for (int erase = 0; erase < 200; ++erase) {
+        const Bytes above = bytesOf("\x1b[1J");
+        file.insert(file.end(), above.begin(), above.end());
+    }
+    const ReadResult result = readAnsi(withSauce(file, {.width = 4096, .lines = 255}));
+    ASSERT_TRUE(std::holds_alternative<FormatFailure>(result));
+    EXPECT_EQ(std::get<FormatFailure>(result).reason,
+              "its erases cover more than 134217728 cells in all");
 }
 
 }  // namespace

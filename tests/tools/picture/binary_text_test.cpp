@@ -58,7 +58,7 @@ TEST(BinaryTextTest, AnEmptyFileHoldsNoPicture) {
 
 TEST(BinaryTextTest, AnOddWidthIsWrittenEvenWithARecord) {
     const Picture picture = blankPicture(3, 1);
-    const PictureWriting writing = writeBinaryText(picture);
+    const PictureWriting writing = std::get<PictureWriting>(writeBinaryText(picture));
     EXPECT_FALSE(writing.warnings.empty());
     const Picture back = pictureFrom(readBinaryText(writing.bytes));
     EXPECT_EQ(back.width, 4);

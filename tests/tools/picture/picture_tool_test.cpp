@@ -292,6 +292,22 @@ TEST(ToolTest, TheProgramsPicturesComeBackExactlyThroughEveryFormat) {
     }
 }
 
+// The scene's names for ANSI text need no --from.
+TEST(ToolTest, TheScenesNamesForAnsiTextAreReadAsAnsi) {
+    const console::TemporaryDirectory folder;
+    const std::string ansi = "\x1b[1;33mRELEASE\r\n\x1b[0;44m notes ";
+    console::writeFile(folder.path() / "art.ans", ansi);
+    ASSERT_EQ(runTool(kTool, folder.path(), {"convert", "art.ans", "art.bin"}).status, 0);
+    for (const std::string name : {"FILE_ID.DIZ", "release.nfo", "logo.asc", "LOGO.ASC"}) {
+        console::writeFile(folder.path() / name, ansi);
+        const ToolOutcome outcome = runTool(kTool, folder.path(), {"convert", name, name + ".bin"});
+        EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.standardError;
+        EXPECT_TRUE(fileText(folder.path() / (name + ".bin")) ==
+                    fileText(folder.path() / "art.bin"))
+            << name;
+    }
+}
+
 // Outputs that are not plain files: the bytes reach what the name stands for,
 // and the name stays what it was.
 TEST(ToolTest, ThroughASymbolicLinkTheFileItNamesIsReplaced) {

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(XBinWriterTest, WritesAHeaderWithFontHeight16AndCompressedRows) {
     Picture picture = blankPicture(80, 2);
     picture.iceColours = true;
-    const Bytes file = writeXBin(picture).bytes;
+    const Bytes file = std::get<PictureWriting>(writeXBin(picture)).bytes;
     const Bytes header = xbinHeader(80, 2, 16, kCompressedFlag | kNonBlinkFlag);
     ASSERT_GE(file.size(), header.size());
     EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
@@ -150,7 +150,7 @@ TEST(XBinWriterTest, EachKindOfRunIsUsedWhereItSaves) {
     Picture picture = blankPicture(9, 1);
     picture.cells = {{'a', 1}, {'a', 2}, {'a', 3}, {'b', 4}, {'c', 4},
                      {'d', 4}, {'e', 5}, {'f', 6}, {'f', 6}};
-    const Bytes file = writeXBin(picture).bytes;
+    const Bytes file = std::get<PictureWriting>(writeXBin(picture)).bytes;
     const Bytes runs = {0x42, 'a', 1, 2, 3, 0x82, 4, 'b', 'c', 'd', 0x00, 'e', 5, 0xC1, 'f', 6};
     EXPECT_EQ(Bytes(file.begin() + 11, file.end()), runs);
 }

@@ -23,8 +23,10 @@ int convertFile(const std::string& input, const PictureFormat* from, const Pictu
                 const std::string& output, const FormatRegistry& formats, Messages& messages);
 
 int runConvert(const ConvertRequest& request, const FormatRegistry& formats, Messages& messages);
-// The verdict goes to `out`, one line for each finding.
-int runCheck(const CheckRequest& request, std::ostream& out, Messages& messages);
+// The verdict goes to `out`, one line for each finding; a verdict that
+// cannot be written is a failure.
+int runCheck(const CheckRequest& request, const FormatRegistry& formats, std::ostream& out,
+             Messages& messages);
 int runShow(const ShowRequest& request, const FormatRegistry& formats, Messages& messages);
 
 }  // namespace morrowg1::picture

@@ -1,8 +1,13 @@
-// Output files that appear whole or not at all: the bytes go to a new file
-// beside the target, which is renamed over it only once they are all
-// written, so a failure at any point leaves no partial file behind. Through a
-// symbolic link, the file it names is replaced; a device or a FIFO, which
-// cannot be, is written into.
+// Output files that appear whole or not at all: the bytes go to a file
+// without a name (or, where the file system has none, a short temporary
+// name, with the termination signals held) beside the target, which is put
+// in its place only once they are all written, so a failure or a signal
+// leaves no partial file behind. The replaced file's mode and owners go to
+// the new one. A file with other hard links is written in place instead, so
+// that every name keeps showing the same file. A symbolic link stays, and
+// the file it names (there yet or not) is written; a device or a FIFO, which
+// cannot be replaced, is written into, and a FIFO that nothing reads is
+// refused rather than waited on.
 #pragma once
 
 #include <cstdint>

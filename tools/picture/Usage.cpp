@@ -98,11 +98,14 @@ std::vector<SubcommandHelp> subcommandHelp() {
          {{"png --scale 2 --aspect zor1.bin zor1.png",
            "Draws the title picture twice the size, at the PC's 4:3, for a web page."}}},
         {Subcommand::check,
-         "say whether morrowg1 loads a screen image file",
+         "say what a file is and whether morrowg1 loads it",
          "check FILE",
-         {"Says on standard output whether FILE is a screen image file that morrowg1 loads, and "
+         {"Says on standard output what FILE is: its format, by its name or else its content, its "
+          "size, and its SAUCE record. For a screen image file, whether morrowg1 loads it and "
           "what is odd about it: a short file, a length other than 4000, a marker other than "
-          "0xFD, blinking cells. The exit status is 0 when morrowg1 loads it."},
+          "0xFD, blinking cells. For any other file, what morrowg1 would make of its bytes, and "
+          "the convert command that makes a screen image of it. The exit status is 0 when FILE "
+          "is a screen image that morrowg1 loads."},
          {},
          {{"check zor1.bin",
            "Says whether morrowg1 will show the file, and what is odd about it."}}},
@@ -233,9 +236,14 @@ std::string toolDescription() {
            '\n' +
            filledParagraph(
                "Errors and warnings go to standard error, one line each, naming the file they "
-               "are about. An output file is written under a temporary name beside it and "
-               "renamed only once it is whole, so a failure leaves no part of it behind, and an "
-               "earlier file of that name as it was.",
+               "are about. Inputs are files: a FIFO or a device is refused, and so is a file "
+               "larger than 64 MiB. An output file is written beside it without a name, or "
+               "under a short temporary one, and put in its place only once it is whole, so a "
+               "failure or a signal leaves no part of it behind, and an earlier file of that "
+               "name as it was, whose mode the new one keeps. A file with other hard links is "
+               "written where it is, so that every name shows the new picture. A symbolic link "
+               "stays, and the file it names, even one not there yet, is written; a FIFO or a "
+               "device is written into, and a FIFO that nothing reads is refused.",
                kSectionIndent);
 }
 

@@ -59,7 +59,7 @@ struct Dispatch {
         return runPngCommand(request.words, formats, std::cout, messages);
     }
     int operator()(const CheckRequest& request) const {
-        return runCheck(request, std::cout, messages);
+        return runCheck(request, formats, std::cout, messages);
     }
 };
 

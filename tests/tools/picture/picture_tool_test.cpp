@@ -130,21 +130,6 @@ std::vector<ErrorCase> errorCases() {
          {"convert", "picture.ans", "out.bin"},
          kFailure,
          "morrowg1-picture: out.bin: cannot write: Is a directory"},
-        {"CheckShortFile",
-         {{"short.bin", "\xfd\x00"s}},
-         {},
-         {"check", "short.bin"},
-         kFailure,
-         "morrowg1-picture: short.bin: not a screen image the program loads: it is a short file: 2 "
-         "bytes"},
-        {"CheckDataCutShort",
-         {{"cut.bin", screenImage().substr(0, 2007)}},
-         {},
-         {"check", "cut.bin"},
-         kFailure,
-         "morrowg1-picture: cut.bin: not a screen image the program loads: it is a short file: the "
-         "header gives "
-         "4000 data bytes but only 2000 follow"},
         {"CheckMissing",
          {},
          {},
@@ -414,25 +399,81 @@ TEST(ToolTest, WhatTheOutputCannotHoldIsWarnedOfOnTheOutputsName) {
               "nearest PC colours\n");
 }
 
-TEST(ToolTest, CheckReportsWhatIsOdd) {
-    const console::TemporaryDirectory folder;
-    const std::string clean = "\xfd\x00\xb8\x00\x00\xa0\x0f"s + std::string(4000, '\x07');
-    std::string odd = clean;
+// check says what the file is, and its verdict, on standard output; the exit
+// status is 0 only for a screen image the program loads.
+struct CheckCase {
+    const char* name;
+    std::string file;  // its name in the folder
+    std::string bytes;
+    int status;
+    std::string verdict;  // every line, without the file's name in front
+
+    friend void PrintTo(const CheckCase& check, std::ostream* out) { *out << check.name; }
+};
+
+std::string cleanImage() {
+    return "\xfd\x00\xb8\x00\x00\xa0\x0f"s + std::string(4000, '\x07');
+}
+
+std::vector<CheckCase> checkCases() {
+    std::string odd = cleanImage();
     odd[0] = 0;
     odd[8] = static_cast<char>(0x8F);
-    console::writeFile(folder.path() / "odd.bin", odd);
-    console::writeFile(folder.path() / "clean.bin", clean);
-    const ToolOutcome oddOutcome = runTool(kTool, folder.path(), {"check", "odd.bin"});
-    EXPECT_EQ(oddOutcome.status, 0);
-    EXPECT_EQ(oddOutcome.standardOutput,
-              "odd.bin: a screen image the program loads, but:\n"
-              "odd.bin: the marker is 0x00, not 0xFD\n"
-              "odd.bin: 1 cell has the blink bit set: they blink in the program\n");
-    const ToolOutcome cleanOutcome = runTool(kTool, folder.path(), {"check", "clean.bin"});
-    EXPECT_EQ(cleanOutcome.status, 0);
-    EXPECT_EQ(cleanOutcome.standardOutput,
-              "clean.bin: a screen image the program loads, nothing odd about it\n");
+    const Bytes ansi = withSauce(bytesOf("\x1b[1;33m" + std::string(28000, 'A')),
+                                 {.flags = 0x01, .title = "Harbour"});
+    return {
+        {"CleanImage", "clean.bin", cleanImage(), 0,
+         "a screen image, 4007 bytes\nno SAUCE record\n"
+         "a screen image the program loads, nothing odd about it\n"},
+        {"OddImage", "odd.bin", odd, 0,
+         "a screen image, 4007 bytes\nno SAUCE record\na screen image the program loads, but:\n"
+         "the marker is 0x00, not 0xFD\n"
+         "1 cell has the blink bit set: they blink in the program\n"},
+        {"ShortImage", "short.bin", "\xfd\x00"s, kFailure,
+         "a raw screen dump, 2 bytes, a picture of 80 x 1 cells\nno SAUCE record\n"
+         "not a screen image: the program would stop with \"Bad file mode\", since it is a short "
+         "file: 2 bytes, fewer than the 7-byte header\n"
+         "morrowg1-picture convert short.bin short-image.bin makes a screen image of it\n"},
+        {"ImageCutShort", "cut.img", cleanImage().substr(0, 2007), kFailure,
+         "no format this tool knows by its name or content, 2007 bytes\nno SAUCE record\n"
+         "not a screen image: the program would stop with \"Bad file mode\", since it is a short "
+         "file: the header gives 4000 data bytes but only 2000 follow\n"
+         "morrowg1-picture convert --from FORMAT cut.img cut.bin makes a screen image of it\n"},
+        // The digits of its first sequence make a header the program would
+        // load: ESC [ 1 ; 3 3 m gives a length of 0x6D33, and 28000 bytes follow.
+        {"AnsiArtWithSauce", "harbour.ans", std::string(ansi.begin(), ansi.end()), kFailure,
+         "ANSI art, 28136 bytes, a picture of 80 x 350 cells\n"
+         "SAUCE record: title \"Harbour\", 80 x 25, iCE colours, font \"IBM VGA\"\n"
+         "not a screen image: the program would load its bytes as a header and show the rest as "
+         "cells, character and attribute bytes, as they are\n"
+         "morrowg1-picture convert harbour.ans harbour.bin makes a screen image of it\n"},
+        {"XBinByItsContent", "my picture.dat", "XBIN\x1a\x02\x00\x01\x00\x10\x00"s + "AbCd",
+         kFailure,
+         "XBin, 15 bytes, a picture of 2 x 1 cells\nno SAUCE record\n"
+         "not a screen image: the program would load its bytes as a header and show the rest as "
+         "cells, character and attribute bytes, as they are\n"
+         "morrowg1-picture convert 'my picture.dat' 'my picture.bin' makes a screen image of it\n"},
+    };
 }
+
+class ToolCheckTest : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(ToolCheckTest, SaysWhatTheFileIsOnStandardOutput) {
+    const CheckCase& check = GetParam();
+    const console::TemporaryDirectory folder;
+    console::writeFile(folder.path() / check.file, check.bytes);
+    const ToolOutcome outcome = runTool(kTool, folder.path(), {"check", check.file});
+    EXPECT_EQ(outcome.status, check.status);
+    EXPECT_EQ(outcome.standardError, "");
+    std::string expected;
+    std::istringstream lines(check.verdict);
+    for (std::string line; std::getline(lines, line);) {
+        expected += check.file + ": " + line + "\n";
+    }
+    EXPECT_EQ(outcome.standardOutput, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ToolCheckTest, testing::ValuesIn(checkCases()), console::caseName);
 
 struct HelpCase {
     const char* name;

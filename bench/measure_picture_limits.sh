@@ -57,15 +57,15 @@ write("claimed.xb", b"XBIN\x1a" + struct.pack("<HHBB", 65535, 256, 16, 0x04) + b
 write("wide.bin", bytes(range(256)) * ((MB - 300) // 256) + sauce(0, 0, 5, 255))
 EOF
 
-printf '%-26s %-24s %8s %9s %s\n' input command seconds 'peak MB' status
+printf '%-26s %-24s %8s %9s %s\n' input command seconds 'peak MB' 'exit status'
 measure() {
   local input=$1
   shift
-  local report status
-  status=0
-  report=$({ /usr/bin/time -f '%e %M' "$tool" "$@" >/dev/null 2>/dev/null; } 2>&1) || status=$?
-  read -r seconds kilobytes <<<"$(tail -n 1 <<<"$report")"
-  printf '%-26s %-24s %8s %9d %s\n' "$input" "$1 ${*: -1}" "$seconds" $((kilobytes / 1024)) "$status"
+  local status=0 seconds kilobytes
+  /usr/bin/time -o "$work/time" -f '%e %M' "$tool" "$@" >/dev/null 2>&1 || status=$?
+  read -r seconds kilobytes <<<"$(tail -n 1 "$work/time")"
+  printf '%-26s %-24s %8s %9d %s\n' "$input" "$1 ${*: -1}" "$seconds" $((kilobytes / 1024)) \
+    "$status"
 }
 cd "$work"
 for input in *.ans *.xb *.bin; do

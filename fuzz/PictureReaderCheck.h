@@ -36,7 +36,9 @@ inline const picture::Picture* readPicture(PictureReaderFunction read, picture::
 
 inline bool samePicture(const picture::Picture& first, const picture::Picture& second) {
     return first.width == second.width && first.height == second.height &&
-           first.cells == second.cells && first.iceColours == second.iceColours;
+           first.cells == second.cells && first.iceColours == second.iceColours &&
+           first.exactColours == second.exactColours && first.palette == second.palette &&
+           first.font == second.font;
 }
 
 // Written in a format: refused with a reason, or read back as the same

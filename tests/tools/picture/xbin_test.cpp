@@ -130,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                    joined(xbinHeader(1, 1, 16, kCompressedFlag), Bytes{0xC1, 'a', 1})},
         BrokenXBin{"RunCutShort",
                    joined(xbinHeader(4, 1, 16, kCompressedFlag), Bytes{0x03, 'a', 1, 'b'})},
-        BrokenXBin{"TooManyCells", xbinHeader(65535, 65535, 16, kCompressedFlag)}),
+        BrokenXBin{"TooManyCells", xbinHeader(65535, 65535, 16, kCompressedFlag)},
+        // A header's claim alone, 16 M cells, before a picture is made for it.
+        BrokenXBin{"MoreCellsThanItsBytesHold",
+                   joined(xbinHeader(4096, 4096, 16, kCompressedFlag), Bytes{0xFF, 'a', 1})}),
     console::caseName);
 
 TEST(XBinWriterTest, WritesAHeaderWithFontHeight16AndCompressedRows) {

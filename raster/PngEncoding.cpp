@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr int kPaletteSize = 16;
-constexpr int kCompressionLevel = 9;
+// zlib's default: level 9 takes three times as long on a tall piece for
+// files a few hundredths smaller.
+constexpr int kCompressionLevel = 6;
 constexpr std::size_t kChunkFrameBytes = 12;  // length, type, CRC
 
 void appendToOutput(png_structp png, png_bytep data, png_size_t length) {

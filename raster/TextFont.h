@@ -27,7 +27,9 @@ struct TextFont {
 
 // The code page 437 fonts built into the program: 8 x 16 (the VGA's),
 // 8 x 14 (the EGA's) and 8 x 8 (the 43- and 50-row modes'). None for
-// another height.
-std::optional<TextFont> builtInFont(int height);
+// another height. The VGA's BIOS loads wider forms of a few glyphs (M T V
+// W X Y Z m v w x and others) for its 9-dot text mode, whose ninth column
+// keeps them apart; the 8-dot mode shows its 8 x 16 font without them.
+std::optional<TextFont> builtInFont(int height, int letterSpacing = 9);
 
 }  // namespace morrowg1::raster

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,42 @@ TEST(VgaFontTest, IsConsoleDatasDefaultFontInItsOwnOrder) {
         std::copy_n(font.font.glyphs[static_cast<std::size_t>(code)].begin(), kGlyphHeight,
                     rows.begin());
         EXPECT_EQ(vgaGlyph(static_cast<std::uint8_t>(code)), rows) << "code " << code;
+    }
+}
+
+// The VGA's BIOS loads wider forms of these glyphs for its 9-dot mode only.
+constexpr std::array<std::uint8_t, 18> kNineDotForms = {0x1D, 0x4D, 0x54, 0x56, 0x57, 0x58,
+                                                        0x59, 0x5A, 0x6D, 0x76, 0x77, 0x78,
+                                                        0x91, 0x9B, 0x9D, 0x9E, 0xAB, 0xAC};
+
+TEST(VgaFontTest, TheEightDotModeShowsTheGlyphsWithoutTheNineDotForms) {
+    const NamedFont eightDot = consoleFont("def2_8x16.psf.gz");
+    const auto font = builtInFont(16, 8);
+    ASSERT_TRUE(font.has_value());
+    for (int code = 0; code < kCodeCount; ++code) {
+        for (int line = 0; line < kGlyphHeight; ++line) {
+            ASSERT_EQ(font->row(code, line), eightDot.font.glyphs[static_cast<std::size_t>(code)]
+                                                                 [static_cast<std::size_t>(line)])
+                << "code " << code << " row " << line;
+        }
+        const bool nineDotForm =
+            std::find(kNineDotForms.begin(), kNineDotForms.end(), code) != kNineDotForms.end();
+        GlyphRows rows{};
+        for (int line = 0; line < kGlyphHeight; ++line) {
+            rows[static_cast<std::size_t>(line)] = font->row(code, line);
+        }
+        EXPECT_EQ(rows != vgaGlyph(static_cast<std::uint8_t>(code)), nineDotForm)
+            << "code " << code;
+    }
+    // M as the 8-dot mode draws it, seven pixels wide.
+    const GlyphRows narrowM = {0,    0,    0xC6, 0xEE, 0xFE, 0xFE, 0xD6, 0xC6,
+                               0xC6, 0xC6, 0xC6, 0xC6, 0,    0,    0,    0};
+    for (int line = 0; line < kGlyphHeight; ++line) {
+        EXPECT_EQ(font->row('M', line), narrowM[static_cast<std::size_t>(line)]) << line;
+    }
+    for (int line = 0; line < kGlyphHeight; ++line) {
+        EXPECT_EQ(builtInFont(16, 9)->row('M', line),
+                  vgaGlyph('M')[static_cast<std::size_t>(line)]);
     }
 }
 

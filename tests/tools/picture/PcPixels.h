@@ -8,6 +8,7 @@
 
 #include "console/page/PageLayout.h"
 #include "console/page/Palette.h"
+#include "raster/TextFont.h"
 #include "raster/VgaFont.h"
 #include "tests/support/PngReading.h"
 
@@ -17,15 +18,18 @@ inline constexpr int kGlyphRows = 16;
 inline constexpr console::Attribute kBlinkBit = 0x80;
 
 // Glyph bit 7 is the leftmost pixel, and the ninth column repeats the eighth
-// for codes 0xC0-0xDF only.
-inline bool vgaPixelLit(std::uint8_t code, int row, int column) {
+// for codes 0xC0-0xDF only. The 8-dot mode shows the glyphs without the
+// wider forms the BIOS loads for 9 dots.
+inline bool vgaPixelLit(std::uint8_t code, int row, int column, int spacing = 9) {
     if (column == 8) {
         if (code < 0xC0 || code > 0xDF) {
             return false;
         }
         column = 7;
     }
-    return ((raster::vgaGlyph(code)[static_cast<std::size_t>(row)] >> (7 - column)) & 1) != 0;
+    const std::uint8_t bits = spacing == 8 ? raster::builtInFont(16, 8)->row(code, row)
+                                           : raster::vgaGlyph(code)[static_cast<std::size_t>(row)];
+    return ((bits >> (7 - column)) & 1) != 0;
 }
 
 // The pixel at (x, y) of the page drawn at scale 1; `glyphsShown` false is
@@ -37,7 +41,7 @@ inline console::Rgb expectedPixel(const console::PageBytes& page, int x, int y, 
     const std::uint8_t code = page[console::cellOffset(row, column)];
     const console::Attribute attribute = page[console::cellOffset(row, column) + 1];
     const bool shown = glyphsShown || (attribute & kBlinkBit) == 0;
-    return shown && vgaPixelLit(code, y % kGlyphRows, x % spacing)
+    return shown && vgaPixelLit(code, y % kGlyphRows, x % spacing, spacing)
                ? console::paletteRgb(static_cast<console::ColourIndex>(attribute & 0x0F))
                : console::paletteRgb(static_cast<console::ColourIndex>((attribute >> 4) & 0x07));
 }

@@ -42,26 +42,27 @@ NamedMode modeNamed(std::string_view name) {
     return {};
 }
 
-raster::TextFont vgaFont() {
-    return *raster::builtInFont(raster::kGlyphHeight);
+raster::TextFont vgaFont(int letterSpacing) {
+    return *raster::builtInFont(raster::kGlyphHeight, letterSpacing);
 }
 
 }  // namespace
 
-ChosenFont fontFor(const Picture& picture) {
+ChosenFont fontFor(const Picture& picture, int letterSpacing) {
     if (picture.font && picture.font->height > 0) {
         const auto glyphs =
             picture.font->glyphs.size() / static_cast<std::size_t>(picture.font->height);
         return {{picture.font->height, static_cast<int>(glyphs), picture.font->glyphs}, {}};
     }
     if (!picture.sauce || picture.sauce->fontName.empty()) {
-        return {vgaFont(), {}};
+        return {vgaFont(letterSpacing), {}};
     }
     const std::string& name = picture.sauce->fontName;
     const NamedMode mode = modeNamed(name);
-    const auto font = mode.font != nullptr ? raster::builtInFont(mode.font->height) : std::nullopt;
+    const auto font =
+        mode.font != nullptr ? raster::builtInFont(mode.font->height, letterSpacing) : std::nullopt;
     if (!font) {
-        return {vgaFont(),
+        return {vgaFont(letterSpacing),
                 {"the font SAUCE names, \"" + printableText(name) +
                  "\", is not built in; the IBM VGA's is drawn instead"}};
     }

@@ -15,6 +15,7 @@ struct ChosenFont {
     std::vector<std::string> warnings;
 };
 
-ChosenFont fontFor(const Picture& picture);
+// The VGA's own glyphs as its 8- or 9-dot text mode shows them.
+ChosenFont fontFor(const Picture& picture, int letterSpacing);
 
 }  // namespace morrowg1::picture

@@ -147,7 +147,7 @@ class PictureRows final : public raster::PixelRows {
 }  // namespace
 
 PictureDrawing pngOfPicture(const Picture& picture, const PngPictureOptions& options) {
-    const ChosenFont font = fontFor(picture);
+    const ChosenFont font = fontFor(picture, options.raster.letterSpacing);
     const ColourTable colours(picture);
     const PictureCells cells(picture, colours, font.font.glyphCount > raster::kCodeCount);
     const raster::TextPictureShape shape{picture.width, picture.height, font.font};

@@ -1,6 +1,6 @@
 // The page drawn in pixels and written as PNG: the time of a whole page at
-// the sizes the screenshots and a window would use, and the bytes of the
-// files the tool writes.
+// the sizes the screenshots and a window would use, of a tall piece, and the
+// bytes of the files the tool writes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -81,6 +81,27 @@ void pngOfBlinkingPage(benchmark::State& state) {
     state.counters["fileBytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(pngOfBlinkingPage)->Args({1, 9, 1})->Unit(benchmark::kMillisecond);
+
+// A tall piece of half blocks and shades in changing colours, the title
+// picture's rows over and over: the argument is its rows. Drawn at 8 dots,
+// as ansilove draws it, to compare with `ansilove -q -o OUT.png IN.ans`.
+void pngOfTallPiece(benchmark::State& state) {
+    const auto page = titlePicture();
+    Picture piece = blankPicture(console::kPageColumns, static_cast<int>(state.range(0)));
+    for (std::size_t cell = 0; cell < piece.cells.size(); ++cell) {
+        piece.cells[cell] = console::cellAt(page, cell % console::kCellCount);
+    }
+    const PngPictureOptions options{{1, 8, false}, false};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto drawing = pngOfPicture(piece, options);
+        bytes = std::get<raster::PngBytes>(drawing.png).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["cells"] = static_cast<double>(piece.cells.size());
+    state.counters["fileBytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(pngOfTallPiece)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morrowg1::picture

@@ -31,6 +31,8 @@ inline const picture::Picture* readPicture(PictureReaderFunction read, picture::
                 static_cast<std::size_t>(found.width) * static_cast<std::size_t>(found.height),
             "the cells do not match the picture's size");
     require(found.cells.size() <= picture::kMaximumCells, "a picture past the largest allowed");
+    require(found.exactColours.empty() || found.exactColours.size() == found.cells.size(),
+            "the exact colours do not match the cells");
     return &found;
 }
 

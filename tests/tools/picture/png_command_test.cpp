@@ -126,6 +126,88 @@ INSTANTIATE_TEST_SUITE_P(
                       SpacingCase{"NineAskedEightGiven", 0x04, {"--spacing=8"}, 640}),
     console::caseName);
 
+// Whole pieces through the tool: every row and column of pictures larger
+// than the page, whatever format holds them; the last cell's full block
+// shows in its colour at the bottom-right corner.
+struct PieceCase {
+    std::string name;
+    std::string file;
+    Bytes contents;
+    std::vector<std::string> options;
+    int width;
+    int height;
+};
+
+Bytes rawDump(int columns, int rows) {
+    Bytes dump;
+    for (int cell = 0; cell < columns * rows; ++cell) {
+        dump.push_back(0xDB);
+        dump.push_back(0x0E);
+    }
+    return dump;
+}
+
+class PngCommandPieceTest : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(PngCommandPieceTest, DrawsEveryRowAndColumn) {
+    const TemporaryDirectory scratch;
+    console::writeFile(scratch.path() / GetParam().file, GetParam().contents);
+    std::vector<std::string> words = GetParam().options;
+    words.push_back((scratch.path() / GetParam().file).string());
+    words.push_back((scratch.path() / "piece.png").string());
+    const auto result = runTool(words);
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardError, "");
+    const auto picture = console::decodePng(fileBytes(scratch.path() / "piece.png"));
+    ASSERT_EQ(picture.width, GetParam().width);
+    ASSERT_EQ(picture.height, GetParam().height);
+    EXPECT_EQ(picture.at(picture.width - 2, picture.height - 1), (console::Rgb{0xFF, 0xFF, 0x55}));
+}
+
+std::string manyLines(int lines) {
+    std::string art;
+    for (int line = 1; line < lines; ++line) {
+        art += "line\r\n";
+    }
+    return art + "\x1b[79C\x1b[1;33m\xdb";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, PngCommandPieceTest,
+    ::testing::Values(
+        PieceCase{"TallAnsi", "tall.ans", bytesOf(manyLines(300)), {}, 720, 300 * 16},
+        PieceCase{"TallAnsiAtFourByThree",
+                  "tall.ans",
+                  bytesOf(manyLines(300)),
+                  {"--aspect"},
+                  720,
+                  300 * 16 * 540 / 400},
+        PieceCase{
+            "WideRawDumpBySauce",
+            "wide.bin",
+            withSauce(rawDump(202, 30), {.dataType = 5, .fileType = 101, .width = 0, .lines = 0}),
+            {"--from", "bin", "--scale", "2"},
+            202 * 9 * 2,
+            30 * 16 * 2},
+        PieceCase{"LargeXBin",
+                  "large.xb",
+                  [] {
+                      Bytes xbin = bytesOf("XBIN\x1a");
+                      for (const std::uint16_t word : {std::uint16_t{120}, std::uint16_t{70}}) {
+                          xbin.push_back(static_cast<std::uint8_t>(word & 0xFF));
+                          xbin.push_back(static_cast<std::uint8_t>(word >> 8));
+                      }
+                      xbin.push_back(16);  // font height
+                      xbin.push_back(0);   // no palette, no font, not compressed
+                      const Bytes cells = rawDump(120, 70);
+                      xbin.insert(xbin.end(), cells.begin(), cells.end());
+                      return xbin;
+                  }(),
+                  {"--spacing", "8"},
+                  120 * 8,
+                  70 * 16}),
+    console::caseName);
+
 TEST(PngCommandTest, HelpGoesToStandardOutput) {
     const auto result = runTool({"--help"});
     EXPECT_EQ(result.exitStatus, 0);

@@ -1,0 +1,56 @@
+// The page as the browser's canvas holds it: the VGA's 720 x 400 text mode
+// at the monitor's 4:3, drawn by the same raster code as the picture tool's
+// `png --aspect`, four bytes a pixel as canvases take them. Only the pixel
+// rows that change need to reach the canvas.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "console/page/PageLayout.h"
+#include "raster/IndexedImage.h"
+#include "raster/PageRaster.h"
+
+namespace morrowg1::web {
+
+inline constexpr int kCanvasWidth = 720;
+inline constexpr int kCanvasHeight = 540;
+inline constexpr int kCanvasBytesPerPixel = 4;
+
+// Pixel rows [first, end) of the canvas.
+struct CanvasRows {
+    int first = 0;
+    int end = 0;
+
+    bool empty() const { return end <= first; }
+    friend bool operator==(const CanvasRows&, const CanvasRows&) = default;
+};
+
+class CanvasPicture {
+  public:
+    CanvasPicture();
+
+    // Whether drawing the page in this phase would change what is shown.
+    bool differsFrom(const console::PageBytes& page, raster::BlinkPhase phase) const;
+    // Whether the page last drawn has blinking glyphs that can be seen.
+    bool blinkShows() const { return blinkShows_; }
+
+    // Draws the page; gives the rows whose pixels changed.
+    CanvasRows draw(const console::PageBytes& page, raster::BlinkPhase phase);
+
+    // Red, green, blue and opaque alpha, row by row.
+    std::span<const std::uint8_t> pixels() const { return rgba_; }
+    const std::optional<console::PageBytes>& shownPage() const { return shown_; }
+    raster::BlinkPhase shownPhase() const { return shownPhase_; }
+
+  private:
+    raster::IndexedImage image_;
+    std::vector<std::uint8_t> rgba_;
+    std::optional<console::PageBytes> shown_;
+    raster::BlinkPhase shownPhase_ = raster::BlinkPhase::shown;
+    bool blinkShows_ = false;
+};
+
+}  // namespace morrowg1::web

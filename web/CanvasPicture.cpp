@@ -1,9 +1,12 @@
 #include "web/CanvasPicture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "console/page/Palette.h"
+#include "raster/GlyphRows.h"
+#include "raster/PixelScaling.h"
 #include "raster/VgaFont.h"
 
 namespace morrowg1::web {
@@ -11,53 +14,83 @@ namespace morrowg1::web {
 namespace {
 
 constexpr std::uint8_t kOpaque = 0xFF;
+constexpr int kLetterSpacing = 9;
+constexpr int kNativeHeight = console::kPageRows * raster::kGlyphHeight;
+constexpr int kByteValues = 256;
 
-constexpr raster::RasterOptions kCanvasRaster{.scale = 1, .letterSpacing = 9, .pcAspect = true};
-
-bool rowDiffers(const raster::IndexedImage& before, const raster::IndexedImage& after, int row) {
-    const auto start = static_cast<std::ptrdiff_t>(row) * kCanvasWidth;
-    return !std::equal(before.pixels.begin() + start, before.pixels.begin() + start + kCanvasWidth,
-                       after.pixels.begin() + start);
+// The native row each canvas row repeats, as raster's enlargement to the
+// monitor's 4:3 spreads them: the row numbers drawn as two one-pixel-wide
+// pictures, their low and high bytes, and enlarged.
+std::vector<int> nativeRowOfEachCanvasRow() {
+    raster::IndexedImage low{1, kNativeHeight, {}};
+    raster::IndexedImage high{1, kNativeHeight, {}};
+    for (int row = 0; row < kNativeHeight; ++row) {
+        low.pixels.push_back(static_cast<console::ColourIndex>(row % kByteValues));
+        high.pixels.push_back(static_cast<console::ColourIndex>(row / kByteValues));
+    }
+    const raster::IndexedImage lowRows = raster::enlarged(low, 1, kCanvasHeight);
+    const raster::IndexedImage highRows = raster::enlarged(high, 1, kCanvasHeight);
+    std::vector<int> rows;
+    for (int row = 0; row < kCanvasHeight; ++row) {
+        rows.push_back(highRows.at(0, row) * kByteValues + lowRows.at(0, row));
+    }
+    return rows;
 }
 
-void colourRow(const raster::IndexedImage& image, int row, std::vector<std::uint8_t>& rgba) {
-    auto out =
-        rgba.begin() + static_cast<std::ptrdiff_t>(row) * kCanvasWidth * kCanvasBytesPerPixel;
-    for (int x = 0; x < kCanvasWidth; ++x) {
-        const console::Rgb rgb = console::paletteRgb(image.at(x, row));
-        *out++ = rgb.red;
-        *out++ = rgb.green;
-        *out++ = rgb.blue;
-        *out++ = kOpaque;
-    }
+bool cellChanged(console::ScreenCell cell, console::ScreenCell shown, bool phaseChanged) {
+    return cell != shown || (phaseChanged && console::blinks(cell.attribute));
 }
 
 }  // namespace
 
 CanvasPicture::CanvasPicture()
-    : rgba_(std::size_t{kCanvasWidth} * kCanvasHeight * kCanvasBytesPerPixel) {}
+    : native_{kCanvasWidth, kNativeHeight,
+              std::vector<console::ColourIndex>(std::size_t{kCanvasWidth} * kNativeHeight)},
+      nativeRows_(nativeRowOfEachCanvasRow()),
+      rgba_(std::size_t{kCanvasWidth} * kCanvasHeight * kCanvasBytesPerPixel) {}
 
 bool CanvasPicture::differsFrom(const console::PageBytes& page, raster::BlinkPhase phase) const {
     return !shown_ || *shown_ != page || (phase != shownPhase_ && blinkShows_);
 }
 
 CanvasRows CanvasPicture::draw(const console::PageBytes& page, raster::BlinkPhase phase) {
-    raster::IndexedImage image =
-        raster::renderPage(page, raster::vgaGlyphs(), kCanvasRaster, phase);
-    const bool whole = image_.pixels.size() != image.pixels.size();
+    std::array<bool, console::kPageRows> textRowChanged{};
+    const bool phaseChanged = phase != shownPhase_;
+    for (std::size_t index = 0; index < console::kCellCount; ++index) {
+        const console::ScreenCell cell = console::cellAt(page, index);
+        if (!shown_ || cellChanged(cell, console::cellAt(*shown_, index), phaseChanged)) {
+            const int row = static_cast<int>(index) / console::kPageColumns;
+            const int column = static_cast<int>(index) % console::kPageColumns;
+            raster::drawPageCell(native_, row + 1, column + 1, cell, raster::vgaGlyphs(),
+                                 kLetterSpacing, phase);
+            textRowChanged[static_cast<std::size_t>(row)] = true;
+        }
+    }
     CanvasRows changed{kCanvasHeight, 0};
     for (int row = 0; row < kCanvasHeight; ++row) {
-        if (whole || rowDiffers(image_, image, row)) {
-            colourRow(image, row, rgba_);
+        const int nativeRow = nativeRows_[static_cast<std::size_t>(row)];
+        if (textRowChanged[static_cast<std::size_t>(nativeRow / raster::kGlyphHeight)]) {
+            colourRow(nativeRow, row);
             changed.first = std::min(changed.first, row);
             changed.end = row + 1;
         }
     }
-    image_ = std::move(image);
     shown_ = page;
     shownPhase_ = phase;
     blinkShows_ = raster::pageShowsBlink(page, raster::vgaGlyphs());
     return changed.empty() ? CanvasRows{} : changed;
+}
+
+void CanvasPicture::colourRow(int nativeRow, int canvasRow) {
+    auto out = rgba_.begin() +
+               static_cast<std::ptrdiff_t>(canvasRow) * kCanvasWidth * kCanvasBytesPerPixel;
+    for (int x = 0; x < kCanvasWidth; ++x) {
+        const console::Rgb rgb = console::paletteRgb(native_.at(x, nativeRow));
+        *out++ = rgb.red;
+        *out++ = rgb.green;
+        *out++ = rgb.blue;
+        *out++ = kOpaque;
+    }
 }
 
 }  // namespace morrowg1::web

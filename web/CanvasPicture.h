@@ -1,7 +1,7 @@
 // The page as the browser's canvas holds it: the VGA's 720 x 400 text mode
 // at the monitor's 4:3, drawn by the same raster code as the picture tool's
-// `png --aspect`, four bytes a pixel as canvases take them. Only the pixel
-// rows that change need to reach the canvas.
+// `png --aspect`, four bytes a pixel as canvases take them. Only the cells
+// that change are drawn again, and only their pixel rows reach the canvas.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,11 @@ class CanvasPicture {
     raster::BlinkPhase shownPhase() const { return shownPhase_; }
 
   private:
-    raster::IndexedImage image_;
+    void colourRow(int nativeRow, int canvasRow);
+
+    // The 720 x 400 picture; only the cells that change are drawn again.
+    raster::IndexedImage native_;
+    std::vector<int> nativeRows_;
     std::vector<std::uint8_t> rgba_;
     std::optional<console::PageBytes> shown_;
     raster::BlinkPhase shownPhase_ = raster::BlinkPhase::shown;

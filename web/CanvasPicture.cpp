@@ -37,6 +37,20 @@ std::vector<int> nativeRowOfEachCanvasRow() {
     return rows;
 }
 
+bool glyphHasPixels(std::uint8_t code) {
+    const raster::GlyphRows& glyph = raster::vgaGlyph(code);
+    return std::any_of(glyph.begin(), glyph.end(), [](std::uint8_t line) { return line != 0; });
+}
+
+// A blinking cell looks the same in both phases when its glyph is blank or
+// drawn in its background colour; asked cell by cell, as the window does,
+// since drawing the page twice a frame would cost more than the frame.
+bool cellShowsBlink(console::ScreenCell cell) {
+    return console::blinks(cell.attribute) &&
+           console::foregroundOf(cell.attribute) != console::backgroundOf(cell.attribute) &&
+           glyphHasPixels(cell.character);
+}
+
 bool cellChanged(console::ScreenCell cell, console::ScreenCell shown, bool phaseChanged) {
     return cell != shown || (phaseChanged && console::blinks(cell.attribute));
 }
@@ -56,8 +70,10 @@ bool CanvasPicture::differsFrom(const console::PageBytes& page, raster::BlinkPha
 CanvasRows CanvasPicture::draw(const console::PageBytes& page, raster::BlinkPhase phase) {
     std::array<bool, console::kPageRows> textRowChanged{};
     const bool phaseChanged = phase != shownPhase_;
+    blinkShows_ = false;
     for (std::size_t index = 0; index < console::kCellCount; ++index) {
         const console::ScreenCell cell = console::cellAt(page, index);
+        blinkShows_ = blinkShows_ || cellShowsBlink(cell);
         if (!shown_ || cellChanged(cell, console::cellAt(*shown_, index), phaseChanged)) {
             const int row = static_cast<int>(index) / console::kPageColumns;
             const int column = static_cast<int>(index) % console::kPageColumns;
@@ -77,7 +93,6 @@ CanvasRows CanvasPicture::draw(const console::PageBytes& page, raster::BlinkPhas
     }
     shown_ = page;
     shownPhase_ = phase;
-    blinkShows_ = raster::pageShowsBlink(page, raster::vgaGlyphs());
     return changed.empty() ? CanvasRows{} : changed;
 }
 

@@ -274,21 +274,22 @@ std::optional<std::string> replace(const std::string& path, const std::string& t
 
 std::optional<std::string> writeFileWhole(const std::string& path,
                                           std::span<const std::uint8_t> bytes) {
-    const std::string target = endOfLinks(path);
+    // The kernel follows the links first: /dev/stdout on a pipe names the
+    // pipe only that way.
     struct stat status {};
-    if (stat(target.c_str(), &status) != 0) {
-        return replace(path, target, nullptr, bytes);
+    if (stat(path.c_str(), &status) != 0) {
+        return replace(path, endOfLinks(path), nullptr, bytes);
     }
     if (S_ISDIR(status.st_mode)) {
         return failure(path, EISDIR);
     }
     if (!S_ISREG(status.st_mode)) {
-        return writeInto(target, bytes);
+        return writeInto(path, bytes);
     }
     if (status.st_nlink > 1) {
-        return writeInPlace(target, bytes);
+        return writeInPlace(path, bytes);
     }
-    return replace(path, target, &status, bytes);
+    return replace(path, endOfLinks(path), &status, bytes);
 }
 
 }  // namespace morrowg1::picture

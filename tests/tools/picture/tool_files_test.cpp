@@ -181,6 +181,16 @@ TEST(ToolOutputTest, AVerdictThatCannotBeWrittenIsAFailure) {
               "morrowg1-picture: standard output: cannot write the verdict\n");
 }
 
+TEST(ToolOutputTest, StandardOutputOnAPipeIsWrittenInto) {
+    const Folder folder;
+    const ToolOutcome outcome = runTool(
+        "/bin/sh", folder.path(),
+        {"-c", "\"$0\" convert --to ans picture.ans /dev/stdout | cat >piped.ans", kTool.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.standardError;
+    EXPECT_EQ(outcome.standardError, "");
+    EXPECT_TRUE(fileText(folder.path() / "piped.ans") == folder.converted("ans"));
+}
+
 pid_t startTool(const fs::path& folder, const std::vector<std::string>& arguments) {
     std::vector<std::string> words{kTool.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());

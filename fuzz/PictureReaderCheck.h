@@ -4,6 +4,7 @@
 // the same format it reads back the same, or the writer says why not.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <variant>
@@ -36,9 +37,18 @@ inline const picture::Picture* readPicture(PictureReaderFunction read, picture::
     return &found;
 }
 
+// The iCE flag matters only where a cell has bit 7 set.
+inline bool hasBrightBackgrounds(const picture::Picture& picture) {
+    return picture.iceColours &&
+           std::any_of(picture.cells.begin(), picture.cells.end(), [](picture::ScreenCell cell) {
+               return (cell.attribute & picture::kHighBit) != 0;
+           });
+}
+
 inline bool samePicture(const picture::Picture& first, const picture::Picture& second) {
     return first.width == second.width && first.height == second.height &&
-           first.cells == second.cells && first.iceColours == second.iceColours &&
+           first.cells == second.cells &&
+           hasBrightBackgrounds(first) == hasBrightBackgrounds(second) &&
            first.exactColours == second.exactColours && first.palette == second.palette &&
            first.font == second.font;
 }

@@ -162,7 +162,7 @@
 
   // A tap or a click is a key, so the intro plays on a phone.
   window.addEventListener('pointerdown', (event) => {
-    if (event.target === fullScreenButton) {
+    if (fullScreenButton.contains(event.target)) {
       return;
     }
     event.preventDefault();

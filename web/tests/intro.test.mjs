@@ -174,6 +174,36 @@ describe('the web page', { skip: missing ?? false }, () => {
     await page.close();
   });
 
+  test("leaves the browser its own keys outside full screen; the full-screen button is no key", async () => {
+    const page = await openPage(context, site, { viewport: { width: 800, height: 600 } });
+    const title = tool.snapshotAt(1);
+    await waitForPage(page, title, ignoredBytes(1, false));
+    for (const key of ['Control+KeyA', 'Alt+ArrowLeft', 'F12']) {
+      const [modifier, name] = key.includes('+') ? key.split('+') : [null, key];
+      const cancelled = page.evaluate(() => new Promise((resolve) => {
+        window.addEventListener('keydown', (event) => resolve(event.defaultPrevented), { once: true });
+      }));
+      if (modifier) {
+        await page.keyboard.down(modifier);
+      }
+      await page.keyboard.press(name);
+      if (modifier) {
+        await page.keyboard.up(modifier);
+      }
+      assert.equal(await cancelled, false, `${key} was taken from the browser`);
+    }
+    await page.click('#full-screen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: kWaitMs });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await waitForPage(page, title, ignoredBytes(1, false));
+    // In full screen every key is the intro's.
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await waitForPage(page, tool.snapshotAt(2), []);
+    await page.close();
+  });
+
   test('plays on a phone with taps only, the picture whole and in the middle', async () => {
     const page = await openPage(context, site, {
       viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },

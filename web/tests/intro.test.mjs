@@ -178,11 +178,14 @@ describe('the web page', { skip: missing ?? false }, () => {
     const page = await openPage(context, site, { viewport: { width: 800, height: 600 } });
     const title = tool.snapshotAt(1);
     await waitForPage(page, title, ignoredBytes(1, false));
-    for (const key of ['Control+KeyA', 'Alt+ArrowLeft', 'F12']) {
-      const [modifier, name] = key.includes('+') ? key.split('+') : [null, key];
-      const cancelled = page.evaluate(() => new Promise((resolve) => {
-        window.addEventListener('keydown', (event) => resolve(event.defaultPrevented), { once: true });
-      }));
+    // After the page's own listener: whether it took each key from the browser.
+    await page.evaluate(() => {
+      window.keysTaken = [];
+      window.addEventListener('keydown', (event) => {
+        window.keysTaken.push(`${event.key} ${event.defaultPrevented}`);
+      });
+    });
+    for (const [modifier, name] of [['Control', 'KeyA'], ['Alt', 'ArrowLeft'], [null, 'F12']]) {
       if (modifier) {
         await page.keyboard.down(modifier);
       }
@@ -190,8 +193,10 @@ describe('the web page', { skip: missing ?? false }, () => {
       if (modifier) {
         await page.keyboard.up(modifier);
       }
-      assert.equal(await cancelled, false, `${key} was taken from the browser`);
     }
+    await page.waitForFunction(() => window.keysTaken.length === 5, { timeout: kWaitMs });
+    assert.deepEqual(await page.evaluate(() => window.keysTaken),
+      ['Control false', 'a false', 'Alt false', 'ArrowLeft false', 'F12 false']);
     await page.click('#full-screen');
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: kWaitMs });
     await new Promise((resolve) => setTimeout(resolve, 500));

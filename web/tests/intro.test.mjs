@@ -209,6 +209,24 @@ describe('the web page', { skip: missing ?? false }, () => {
     await page.close();
   });
 
+  test('runs nothing while its tab is hidden, and goes on when it is shown again', async () => {
+    const page = await openPage(context, site, { viewport: { width: 800, height: 600 } });
+    await waitForPage(page, tool.snapshotAt(1), ignoredBytes(1, false));
+    const counts = () => page.evaluate(() => [document.hidden, window.morrowg1.frames,
+      window.morrowg1.keyWaits]);
+    const other = await context.browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.hidden, { timeout: kWaitMs });
+    const hidden = await counts();
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.deepEqual(await counts(), hidden, 'the shimmer ran in a hidden tab');
+    await page.bringToFront();
+    await page.waitForFunction((frames) => window.morrowg1.frames > frames + 10,
+      { timeout: kWaitMs }, hidden[1]);
+    await other.close();
+    await page.close();
+  });
+
   test('plays on a phone with taps only, the picture whole and in the middle', async () => {
     const page = await openPage(context, site, {
       viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },

@@ -2,6 +2,7 @@
 
 #include <sys/ioctl.h>
 
+#include "console/rendering/TerminalSequences.h"
 #include "platform/DescriptorIo.h"
 
 namespace morrowg1::platform {
@@ -41,9 +42,14 @@ void PosixTerminal::write(std::string_view bytes) {
     // Marked before the bytes go out, so a signal arriving in the middle of
     // this write still puts the terminal's modes right.
     traces_.writtenTo.store(true);
+    traces_.handedBack.store(false);
+    traces_.synchronizedFrameOpen.store(bytes.find(console::sequence::kBeginSynchronizedUpdate) !=
+                                        std::string_view::npos);
     if (writeAll(outputDescriptor_, bytes) == WriteOutcome::Vanished) {
         traces_.vanished.store(true);
     }
+    traces_.synchronizedFrameOpen.store(false);
+    traces_.handedBack.store(bytes.ends_with(console::sequence::kHandBackModes));
 }
 
 std::optional<console::WindowSize> PosixTerminal::windowSize() const {

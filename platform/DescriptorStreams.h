@@ -40,6 +40,11 @@ class DescriptorOutput final : public console::ByteOutput {
 struct TerminalTraces {
     std::atomic<bool> writtenTo{false};
     std::atomic<bool> vanished{false};
+    // The last write ended with the hand-back: nothing is left to undo.
+    std::atomic<bool> handedBack{false};
+    // A write with a synchronized-output mark is under way: a signal that
+    // cuts it short must close the mark.
+    std::atomic<bool> synchronizedFrameOpen{false};
     // Raised by the guard after a continue or a resize.
     std::atomic<bool> repaintRequested{false};
     static_assert(std::atomic<bool>::is_always_lock_free);

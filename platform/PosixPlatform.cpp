@@ -67,11 +67,11 @@ PosixPlatform::PosixPlatform(const PlatformStreams& streams)
 
 PosixPlatform::~PosixPlatform() {
     // The console hands the terminal back itself; this covers the ends that
-    // skipped that (an exception), and repeats harmlessly after the others.
+    // skipped that (an exception).
     if (signalGuard_) {
         signalGuard_->releaseTerminal();
     }
-    if (display_ && display_->traces().writtenTo.load()) {
+    if (display_ && display_->traces().writtenTo.load() && !display_->traces().handedBack.load()) {
         display_->write(console::sequence::kHandBackModes);
     }
     for (auto& modes : modes_) {

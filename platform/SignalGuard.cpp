@@ -173,6 +173,9 @@ bool displayNeedsRestore(const EmergencyRestore& restore) {
 void handBack(const EmergencyRestore& restore) {
     if (displayNeedsRestore(restore)) {
         writeSignalSafe(restore.displayDescriptor, kCancelSequence);
+        if (restore.displayTraces->synchronizedFrameOpen.load()) {
+            writeSignalSafe(restore.displayDescriptor, console::sequence::kEndSynchronizedUpdate);
+        }
         writeSignalSafe(restore.displayDescriptor, console::sequence::kHandBackModes);
     }
     for (std::size_t index = 0; index < restore.modeCount; ++index) {

@@ -71,14 +71,23 @@ console::TerminalCapabilities withRuns(ColourMode mode, const char* terminalType
     description.terminfo = platform::readTerminfoEntry(terminalType);
     console::TerminalCapabilities capabilities = platform::capabilitiesOf(description);
     capabilities.colourMode = mode;
+    // As on a terminal that shows at start that it repeats every glyph and
+    // has synchronized output (xterm's REP, kitty's marks).
+    capabilities.repeatBeyondAscii = capabilities.repeatCharacter;
+    capabilities.synchronizedOutput = true;
     return capabilities;
 }
 
 bool compare(const ColourSetting& setting, const std::vector<IntroFrame>& frames) {
-    ThisPresenter plain(console::TerminalCapabilities{setting.mode, false, false});
+    ThisPresenter plain(
+        console::TerminalCapabilities{.colourMode = setting.mode, .synchronizedOutput = true});
     const console::TerminalCapabilities runCapabilities =
         withRuns(setting.mode, setting.terminalType);
     ThisPresenter runs(runCapabilities);
+    // tmux before 3.5 repeats an ASCII glyph only.
+    console::TerminalCapabilities asciiRunCapabilities = runCapabilities;
+    asciiRunCapabilities.repeatBeyondAscii = false;
+    ThisPresenter asciiRuns(asciiRunCapabilities);
     NaivePresenter naive(setting.mode);
     CursesPresenter curses(setting.mode, setting.terminalType);
     CarefulBound bound(setting.mode);
@@ -89,6 +98,9 @@ bool compare(const ColourSetting& setting, const std::vector<IntroFrame>& frames
                   ? "with ECH/REP"
                   : "with ECH/REP (none listed)",
               run(runs, frames, setting.mode));
+    if (runCapabilities.repeatCharacter) {
+        table.add("with ECH/REP of ASCII only", run(asciiRuns, frames, setting.mode));
+    }
     table.add("naive", run(naive, frames, setting.mode));
     table.add("ncurses", run(curses, frames, setting.mode));
     table.add("careful bound", run(bound, frames, setting.mode));

@@ -10,9 +10,9 @@ namespace morrowg1::console {
 
 namespace {
 
-// A terminal answers the cursor-position query at once; one that does not
-// answer in this time never will.
-constexpr Duration kCursorQueryTimeout =
+// A terminal answers its queries at once; one that does not answer in this
+// time never will.
+constexpr Duration kAnswerTimeout =
     std::chrono::duration_cast<Duration>(std::chrono::milliseconds(200));
 
 }  // namespace
@@ -23,7 +23,8 @@ TerminalDisplay::TerminalDisplay(Terminal& terminal, Clock& clock,
     : terminal_(terminal),
       clock_(clock),
       screen_(screen),
-      presenter_(capabilities),
+      probe_(capabilities),
+      presenter_(probe_.capabilities()),
       pacing_(clock),
       keyboard_(keyboard) {
     if (keyboard_ == nullptr) {
@@ -34,6 +35,10 @@ TerminalDisplay::TerminalDisplay(Terminal& terminal, Clock& clock,
 void TerminalDisplay::present() {
     learnStartCursor();
     takeWindowChanges();
+    if (window_.pageFits() && presenter_.repaintsWholePage()) {
+        probeBeforeFirstDrawing(kPageRows);
+    }
+    const bool wholePage = presenter_.repaintsWholePage();
     const std::optional<CursorPlacement> cursor = visibleCursor();
     const std::string bytes = presenter_.frame(screen_.page(), pacing_.blinkVisible(), cursor);
     cursorInLastFrame_ = cursor;
@@ -43,6 +48,7 @@ void TerminalDisplay::present() {
         // for the first frame, so nothing is drawn before the first picture.
         if (!bytes.empty() || drewSomething_) {
             if (const auto notice = window_.takeNotice()) {
+                probeBeforeFirstDrawing(window_.lastRowShown());
                 terminal_.write(*notice);
                 drewSomething_ = true;
             }
@@ -50,7 +56,7 @@ void TerminalDisplay::present() {
         return;
     }
     if (!bytes.empty()) {
-        terminal_.write(window_.takeClearing() + bytes);
+        terminal_.write(window_.takeClearing(wholePage) + bytes);
         drewSomething_ = true;
     }
 }
@@ -95,16 +101,37 @@ void TerminalDisplay::learnStartCursor() {
         return;
     }
     startCursorKnown_ = true;
+    ask(TerminalProbe::firstQueries(), TerminalProbe::kFirstCursorReports);
+    if (const auto start = probe_.startCursor()) {
+        screen_.adoptStartCursor(start->row, start->column);
+    }
+    presenter_.adopt(probe_.capabilities());
+}
+
+// The probe's glyphs go where this frame draws anyway, so nothing the
+// shell left is touched, and only once there is a page to show; never
+// over something drawn, where they would show for a moment.
+void TerminalDisplay::probeBeforeFirstDrawing(int probeRow) {
+    if (!probe_.wantsSecondQueries() || drewSomething_) {
+        return;
+    }
+    ask(probe_.secondQueries(probeRow), TerminalProbe::kSecondCursorReports);
+    presenter_.adopt(probe_.capabilities());
+}
+
+void TerminalDisplay::ask(const std::string& queries, int cursorReports) {
     Keyboard& replies = replies_ ? *replies_ : *keyboard_;
-    replies.expectCursorReport();
-    terminal_.write(sequence::kCursorPositionQuery);
-    const TimePoint deadline = clock_.now() + kCursorQueryTimeout;
-    while (clock_.now() < deadline && !replies.ended()) {
+    replies.expectAnswers(cursorReports);
+    terminal_.write(queries);
+    const TimePoint deadline = clock_.now() + kAnswerTimeout;
+    while (replies.awaitingAnswers() && clock_.now() < deadline && !replies.ended()) {
         replies.pump(deadline);
-        if (const auto report = replies.takeCursorReport()) {
-            screen_.adoptStartCursor(report->row, report->column);
-            break;
-        }
+    }
+    for (const TerminalAnswer& answer : replies.takeAnswers()) {
+        probe_.hear(answer);
+    }
+    if (replies.awaitingAnswers()) {
+        probe_.giveUp();
     }
     if (replies_) {
         // Typing on the terminal is not input when keys come from a file.
@@ -126,7 +153,8 @@ void TerminalDisplay::handBack() {
     }
     const CursorPlacement cursor =
         reportCursor_.value_or(screen_.inUse() ? pageCursor() : *visibleCursor());
-    terminal_.write(window_.takeClearing() + presenter_.finalFrame(screen_.page()) +
+    const bool wholePage = presenter_.repaintsWholePage();
+    terminal_.write(window_.takeClearing(wholePage) + presenter_.finalFrame(screen_.page()) +
                     Presenter::handBack(cursor));
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/display/Display.h"
 #include "console/display/Pacing.h"
+#include "console/display/TerminalProbe.h"
 #include "console/display/WindowFit.h"
 #include "console/interfaces/ByteStreams.h"
 #include "console/keys/Keyboard.h"
@@ -45,12 +46,18 @@ class TerminalDisplay final : public Display {
 
   private:
     void takeWindowChanges();
+    // Sends a batch of the probe's queries and hears the answers until its
+    // DA1 answer or the time-out; keys typed meanwhile stay keys.
+    void ask(const std::string& queries, int cursorReports);
+    // Before the first frame that draws over the probe's row.
+    void probeBeforeFirstDrawing(int probeRow);
     std::optional<CursorPlacement> visibleCursor() const;
     CursorPlacement pageCursor() const;
 
     Terminal& terminal_;
     Clock& clock_;
     TextScreen& screen_;
+    TerminalProbe probe_;
     Presenter presenter_;
     Pacing pacing_;
     WindowFit window_;

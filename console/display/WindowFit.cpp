@@ -1,5 +1,6 @@
 #include "console/display/WindowFit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/display/SmallWindowNotice.h"
@@ -21,17 +22,23 @@ bool largerThanPage(WindowSize window) {
 void WindowFit::start(std::optional<WindowSize> window) {
     window_ = window;
     noticeDue_ = !pageFits();
-    clearingDue_ = false;
+    clearingDue_ = pageFits() && window && largerThanPage(*window);
+    clearingWaitsForWholePage_ = true;
 }
 
 void WindowFit::resized(std::optional<WindowSize> window) {
     window_ = window;
     noticeDue_ = !pageFits();
     clearingDue_ = pageFits() && window && largerThanPage(*window);
+    clearingWaitsForWholePage_ = false;
 }
 
 bool WindowFit::pageFits() const {
     return !window_ || (window_->columns >= kPageColumns && window_->rows >= kPageRows);
+}
+
+int WindowFit::lastRowShown() const {
+    return window_ ? std::min(window_->rows, kPageRows) : kPageRows;
 }
 
 std::optional<std::string> WindowFit::takeNotice() {
@@ -42,8 +49,8 @@ std::optional<std::string> WindowFit::takeNotice() {
     return smallWindowNotice(*window_);
 }
 
-std::string WindowFit::takeClearing() {
-    if (!clearingDue_ || !pageFits()) {
+std::string WindowFit::takeClearing(bool frameDrawsWholePage) {
+    if (!clearingDue_ || !pageFits() || (clearingWaitsForWholePage_ && !frameDrawsWholePage)) {
         return {};
     }
     clearingDue_ = false;

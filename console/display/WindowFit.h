@@ -15,25 +15,30 @@ namespace morrowg1::console {
 class WindowFit {
   public:
     // The window as the program finds it: what lies outside the page is
-    // the shell's, and stays.
+    // blanked with the first frame that draws the whole page, so a run that
+    // never shows one (its first picture missing) leaves the shell's text.
     void start(std::optional<WindowSize> window);
     // The window may have changed size; the page is then repainted whole.
     void resized(std::optional<WindowSize> window);
 
     // A window that does not say its size is taken to fit.
     bool pageFits() const;
+    // The page's bottom row, or the window's where it has fewer rows.
+    int lastRowShown() const;
 
     // The notice, once after the window became or stayed too small.
     std::optional<std::string> takeNotice();
-    // The bytes that blank the window outside the page, once after a resize
-    // into a window larger than the page; empty otherwise. They leave the
-    // pen and the cursor anywhere: a repaint follows.
-    std::string takeClearing();
+    // The bytes that blank the window outside the page, once in a window
+    // larger than the page: at start, with the first frame that draws the
+    // whole page; after a resize, with the repaint. Empty otherwise. They
+    // leave the pen and the cursor anywhere: a frame follows.
+    std::string takeClearing(bool frameDrawsWholePage);
 
   private:
     std::optional<WindowSize> window_;
     bool noticeDue_ = false;
     bool clearingDue_ = false;
+    bool clearingWaitsForWholePage_ = false;
 };
 
 }  // namespace morrowg1::console

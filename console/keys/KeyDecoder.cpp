@@ -27,7 +27,10 @@ constexpr std::uint8_t kOscIntroducer = ']';               // ESC ] : Operating 
 constexpr std::uint8_t kStringTerminator = '\\';           // ESC \ : ST
 constexpr std::uint8_t kLinuxFunctionKeyIntroducer = '[';  // CSI [ A..E on the Linux console
 constexpr std::uint8_t kCursorReportFinal = 'R';           // CSI row;column R (CPR)
-constexpr std::uint8_t kX10MouseFinal = 'M';               // CSI M then three raw bytes
+constexpr std::uint8_t kDeviceAttributesFinal = 'c';       // CSI ? ... c (DA1)
+constexpr std::uint8_t kModeReportFinal = 'y';             // CSI ? mode;state $ y (DECRPM)
+constexpr std::uint8_t kPrivateMarker = '?';
+constexpr std::uint8_t kX10MouseFinal = 'M';  // CSI M then three raw bytes
 constexpr int kX10MouseByteCount = 3;
 
 // rxvt ends an editing or function key with $ for Shift, ^ for Ctrl, @ for both.
@@ -359,6 +362,11 @@ std::optional<CursorReport> KeyDecoder::takeCursorReport() {
     return report;
 }
 
+void KeyDecoder::expectAnswers(int cursorReports) {
+    answersAwaited_ = true;
+    answerCursorReports_ = cursorReports;
+}
+
 void KeyDecoder::step(std::uint8_t byte, std::vector<KeyString>& keys) {
     switch (state_) {
         case State::Ground:
@@ -444,6 +452,7 @@ void KeyDecoder::stepEscape(std::uint8_t byte, std::vector<KeyString>& keys) {
         startSequence(State::Ss3);
     } else if (byte == kDcsIntroducer || byte == kOscIntroducer) {
         stringIntroducer_ = byte;
+        answerLength_ = 0;
         state_ = State::StringIntroducer;
     } else if (isPrintable(byte)) {
         releaseEscapePrefix(keys);
@@ -467,6 +476,7 @@ void KeyDecoder::stepCsi(std::uint8_t byte, std::vector<KeyString>& keys) {
     } else if (isIntermediateByte(byte)) {
         discardSequence_ = true;
         onlyDigitsSoFar_ = false;
+        collectAnswerByte(byte);
     } else if (isFinalByte(byte)) {
         finishCsi(byte, keys);
     } else {
@@ -512,6 +522,7 @@ void KeyDecoder::stepStringIntroducer(std::uint8_t byte, std::vector<KeyString>&
     releaseEscapePrefix(keys);
     if (isParameterByte(byte) || isIntermediateByte(byte)) {
         state_ = State::ControlString;
+        collectAnswerByte(byte);
         return;
     }
     if (stringIntroducer_ == kDcsIntroducer) {
@@ -526,6 +537,8 @@ void KeyDecoder::stepControlString(std::uint8_t byte) {
         state_ = State::Ground;
     } else if (byte == kEscape) {
         state_ = State::ControlStringEscape;
+    } else {
+        collectAnswerByte(byte);
     }
 }
 
@@ -533,6 +546,9 @@ void KeyDecoder::stepControlString(std::uint8_t byte) {
 void KeyDecoder::stepControlStringEscape(std::uint8_t byte, std::vector<KeyString>& keys) {
     if (byte == kStringTerminator) {
         state_ = State::Ground;
+        if (answersAwaited_ && stringIntroducer_ == kDcsIntroducer) {
+            keepAnswer(TerminalAnswer::Kind::ControlString);
+        }
         return;
     }
     state_ = State::Escape;
@@ -557,9 +573,17 @@ void KeyDecoder::startSequence(State state) {
     parameterLength_ = 0;
     discardSequence_ = false;
     onlyDigitsSoFar_ = true;
+    answerLength_ = 0;
+}
+
+void KeyDecoder::collectAnswerByte(std::uint8_t byte) {
+    if (answersAwaited_ && answerLength_ < answerText_.size()) {
+        answerText_[answerLength_++] = static_cast<char>(byte);
+    }
 }
 
 void KeyDecoder::collectParameterByte(std::uint8_t byte) {
+    collectAnswerByte(byte);
     onlyDigitsSoFar_ = onlyDigitsSoFar_ && byte >= '0' && byte <= '9';
     if (parameterLength_ == parameters_.size()) {
         discardSequence_ = true;
@@ -570,8 +594,20 @@ void KeyDecoder::collectParameterByte(std::uint8_t byte) {
 
 void KeyDecoder::finishCsi(std::uint8_t finalByte, std::vector<KeyString>& keys) {
     state_ = State::Ground;
+    if (answersAwaited_ && takeCsiAnswer(finalByte)) {
+        releaseEscapePrefix(keys);
+        return;
+    }
     const Parameters parameters = parseParameters(std::span(parameters_).first(parameterLength_));
     if (discardSequence_ || !parameters.usable) {
+        releaseEscapePrefix(keys);
+        return;
+    }
+    if (finalByte == kCursorReportFinal && answerCursorReports_ > 0 && parameters.count == 2) {
+        --answerCursorReports_;
+        keepAnswer(TerminalAnswer::Kind::CursorReport,
+                   CursorReport{.row = std::max(parameters.values[0], 1),
+                                .column = std::max(parameters.values[1], 1)});
         releaseEscapePrefix(keys);
         return;
     }
@@ -605,6 +641,43 @@ void KeyDecoder::finishSs3(std::uint8_t finalByte, std::vector<KeyString>& keys)
     }
     emitKey(pcKeyOf(withAlt(*event, escapePrefix_)), keys);
     escapePrefix_ = false;
+}
+
+// DA1 ends the batch: the terminal answers in order, so nothing more of it
+// is to come.
+bool KeyDecoder::takeCsiAnswer(std::uint8_t finalByte) {
+    if (answerLength_ == 0 || answerText_[0] != static_cast<char>(kPrivateMarker)) {
+        return false;
+    }
+    if (finalByte == kDeviceAttributesFinal) {
+        keepAnswer(TerminalAnswer::Kind::DeviceAttributes);
+        answersAwaited_ = false;
+        answerCursorReports_ = 0;
+        return true;
+    }
+    if (finalByte == kModeReportFinal) {
+        keepAnswer(TerminalAnswer::Kind::ModeReport);
+        return true;
+    }
+    return false;
+}
+
+void KeyDecoder::keepAnswer(TerminalAnswer::Kind kind, CursorReport cursor) {
+    if (answerCount_ == answers_.size()) {
+        return;
+    }
+    TerminalAnswer& answer = answers_[answerCount_++];
+    answer.kind = kind;
+    answer.cursor = cursor;
+    answer.bytes = answerText_;
+    answer.length = answerLength_;
+}
+
+std::vector<TerminalAnswer> KeyDecoder::takeAnswers() {
+    std::vector<TerminalAnswer> taken(answers_.begin(),
+                                      answers_.begin() + static_cast<std::ptrdiff_t>(answerCount_));
+    answerCount_ = 0;
+    return taken;
 }
 
 void KeyDecoder::storeCursorReport(int row, int column, std::vector<KeyString>& keys) {

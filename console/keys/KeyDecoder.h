@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "console/keys/KeyString.h"
@@ -19,6 +20,26 @@ struct CursorReport {
     int row = 0;
     int column = 0;
     friend bool operator==(const CursorReport&, const CursorReport&) = default;
+};
+
+// An answer to one of the start-up queries, kept apart from the keys.
+struct TerminalAnswer {
+    enum class Kind : std::uint8_t {
+        CursorReport,      // CSI row;column R
+        DeviceAttributes,  // CSI ? ... c, DA1: the end marker of a batch of queries
+        ModeReport,        // CSI ? mode;state $ y, DECRPM
+        ControlString,     // DCS ... ST: DECRQSS and XTGETTCAP answers
+    };
+    static constexpr std::size_t kMaxTextBytes = 64;
+
+    Kind kind = Kind::CursorReport;
+    CursorReport cursor;  // for a cursor report
+    // The parameter and intermediate bytes (a DCS: its whole text), cut at
+    // kMaxTextBytes.
+    std::array<char, kMaxTextBytes> bytes{};
+    std::size_t length = 0;
+
+    std::string_view text() const { return {bytes.data(), length}; }
 };
 
 class KeyDecoder {
@@ -39,6 +60,13 @@ class KeyDecoder {
     bool awaitingCursorReport() const;
     // The answer once it has arrived (then no longer awaited); empty otherwise; cleared when taken.
     std::optional<CursorReport> takeCursorReport();
+    // A batch of queries ending in DA1 was sent, with this many cursor-position
+    // queries among them: until the DA1 answer, every answer is kept for
+    // takeAnswers (none of them a key), however late it comes.
+    void expectAnswers(int cursorReports);
+    bool awaitingAnswers() const { return answersAwaited_; }
+    // The answers kept so far, oldest first; cleared when taken.
+    std::vector<TerminalAnswer> takeAnswers();
 
   private:
     enum class State : std::uint8_t {
@@ -79,6 +107,10 @@ class KeyDecoder {
     void emitUtf8BytesAsCharacters(std::vector<KeyString>& keys);
     // Parameters left out count as 1.
     void storeCursorReport(int row, int column, std::vector<KeyString>& keys);
+    // CSI ? ... c and CSI ? ... $ y while answers are awaited.
+    bool takeCsiAnswer(std::uint8_t finalByte);
+    void collectAnswerByte(std::uint8_t byte);
+    void keepAnswer(TerminalAnswer::Kind kind, CursorReport cursor = {});
     void emitKey(std::optional<KeyString> key, std::vector<KeyString>& keys);
 
     State state_ = State::Ground;
@@ -101,6 +133,16 @@ class KeyDecoder {
 
     bool cursorReportAwaited_ = false;
     std::optional<CursorReport> cursorReport_;
+
+    bool answersAwaited_ = false;
+    int answerCursorReports_ = 0;
+    // The current sequence's bytes after its introducer, while answers are awaited.
+    std::array<char, TerminalAnswer::kMaxTextBytes> answerText_{};
+    std::size_t answerLength_ = 0;
+    // More answers than any batch of queries brings; a flood beyond is dropped.
+    static constexpr std::size_t kMaxAnswersKept = 8;
+    std::array<TerminalAnswer, kMaxAnswersKept> answers_{};
+    std::size_t answerCount_ = 0;
 };
 
 }  // namespace morrowg1::console

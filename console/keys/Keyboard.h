@@ -42,6 +42,9 @@ class Keyboard final : public KeyQueue {
 
     void expectCursorReport() { decoder_.expectCursorReport(); }
     std::optional<CursorReport> takeCursorReport() { return decoder_.takeCursorReport(); }
+    void expectAnswers(int cursorReports) { decoder_.expectAnswers(cursorReports); }
+    bool awaitingAnswers() const { return decoder_.awaitingAnswers(); }
+    std::vector<TerminalAnswer> takeAnswers() { return decoder_.takeAnswers(); }
 
   private:
     void queueKeys();

@@ -83,6 +83,14 @@ void Presenter::invalidate() {
     cursorShownAt_.reset();
 }
 
+void Presenter::adopt(TerminalCapabilities capabilities) {
+    encoder_ = TerminalEncoder(capabilities);
+}
+
+bool Presenter::repaintsWholePage() const {
+    return dirty_.all();
+}
+
 bool Presenter::hasWork() const {
     return dirtyRows_.any() || !pendingScrolls_.empty();
 }
@@ -143,7 +151,8 @@ std::string Presenter::compose(const PageBytes& page, BlinkRendering blinkRender
         return {};
     }
 
-    const bool synchronized = cells.size() >= kTearingFrameBytes;
+    const bool synchronized =
+        encoder_.capabilities().synchronizedOutput && cells.size() >= kTearingFrameBytes;
     std::string out;
     out.reserve(cells.size() + 64);
     if (synchronized) {
@@ -232,8 +241,9 @@ bool Presenter::mayDiffer(std::size_t index, bool lookAtDrawnCells) const {
 std::size_t Presenter::runLength(const PageBytes& page, std::size_t index, std::size_t rowEnd,
                                  const ShownCell& wanted, BlinkRendering blinkRendering,
                                  bool lookAtDrawnCells) const {
-    const bool gapsAreFree = encoder_.capabilities().repeatCharacter;
-    const std::size_t glyphBytes = cp437ToUtf8(wanted.character).size();
+    const std::string_view glyph = cp437ToUtf8(wanted.character);
+    const bool gapsAreFree = encoder_.capabilities().repeats(glyph);
+    const std::size_t glyphBytes = glyph.size();
     std::size_t count = 1;
     for (std::size_t next = index + 1; next < rowEnd; ++next) {
         if (!mayDiffer(next, lookAtDrawnCells) ||

@@ -28,6 +28,11 @@ class Presenter {
     void rowsScrolled(int topRow, int bottomRow);
     // Forget what the terminal shows: the next frame repaints every cell.
     void invalidate();
+    // What the terminal showed it can do, learnt after the start; the pen
+    // and the cursor are taken as unknown again.
+    void adopt(TerminalCapabilities capabilities);
+    // True while the next frame draws every cell of the page.
+    bool repaintsWholePage() const;
 
     // True when the page changed or scrolled since the last frame. The frame
     // may still find every changed cell already shown; a blink phase change

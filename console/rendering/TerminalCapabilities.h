@@ -1,6 +1,8 @@
 // What the terminal can do beyond the sequences every terminal in use takes,
-// as it says of itself.
+// as it says of itself and as it shows when asked.
 #pragma once
+
+#include <string_view>
 
 #include "console/rendering/ColourMode.h"
 
@@ -10,8 +12,16 @@ struct TerminalCapabilities {
     ColourMode colourMode = ColourMode::Standard16;
     // ECH, CSI n X: blanks n cells from the cursor in the pen's background.
     bool eraseCharacters = false;
-    // REP, CSI n b: prints the glyph just printed n more times.
+    // REP, CSI n b: prints the glyph just printed n more times; some
+    // terminals repeat only an ASCII glyph, some none.
     bool repeatCharacter = false;
+    bool repeatBeyondAscii = false;
+    // DEC private mode 2026: a frame shown whole, not half drawn.
+    bool synchronizedOutput = false;
+
+    bool repeats(std::string_view glyph) const {
+        return repeatCharacter && (glyph.size() == 1 || repeatBeyondAscii);
+    }
 
     friend bool operator==(const TerminalCapabilities&, const TerminalCapabilities&) = default;
 };

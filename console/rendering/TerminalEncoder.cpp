@@ -52,7 +52,7 @@ void TerminalEncoder::putCells(std::string& out, std::size_t index, std::size_t 
 
     const std::string_view glyph = cp437ToUtf8(cell.character);
     std::string best = repeated(glyph, count);
-    if (capabilities_.repeatCharacter && count > 1) {
+    if (capabilities_.repeats(glyph) && count > 1) {
         keepShorter(best, std::string(glyph) + countSequence(count - 1, sequence::kRepeatFinal));
     }
     // ECH leaves the cursor at the run's start; counting a move past the run

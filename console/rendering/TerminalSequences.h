@@ -77,14 +77,12 @@ inline constexpr std::string_view kBeginSynchronizedUpdate = "\x1b[?2026h";
 inline constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
 
 // Everything a hand-back undoes of the modes the intro sets, one list for the
-// normal end and the signal handlers alike. It moves nothing, so sending it
-// again after a hand-back changes nothing.
+// normal end and the signal handlers alike (which close a synchronized-output
+// mark first where a frame was cut short). It moves nothing.
 inline constexpr std::string_view kHandBackModes =
-    "\x1b[?2026l"  // a frame cut short must not hold back what follows
-    "\x1b[0m"      // attributes back to the terminal's defaults
-    "\x1b[?7h"     // autowrap on again
-    "\x1b[?25h";   // cursor shown
-static_assert(kHandBackModes.find(kEndSynchronizedUpdate) != std::string_view::npos);
+    "\x1b[0m"     // attributes back to the terminal's defaults
+    "\x1b[?7h"    // autowrap on again
+    "\x1b[?25h";  // cursor shown
 static_assert(kHandBackModes.find(kResetAttributes) != std::string_view::npos);
 static_assert(kHandBackModes.find(kAutowrapOn) != std::string_view::npos);
 static_assert(kHandBackModes.find(kShowCursor) != std::string_view::npos);
@@ -92,5 +90,23 @@ static_assert(kHandBackModes.find(kShowCursor) != std::string_view::npos);
 // DSR 6 (CPR request): asks where the cursor is; the answer is
 // CSI row;column R. At start this tells where the shell left the cursor.
 inline constexpr std::string_view kCursorPositionQuery = "\x1b[6n";
+
+// DA1: every terminal answers CSI ? class;... c, after the answers to the
+// queries sent before it, so it ends a batch of queries without a time-out.
+inline constexpr std::string_view kDeviceAttributesQuery = "\x1b[c";
+// DECRQM 2026: CSI ? 2026;state $ y says whether the terminal has
+// synchronized output (state 1 or 2) or not.
+inline constexpr std::string_view kSynchronizedOutputQuery = "\x1b[?2026$p";
+// REP once: the glyph just printed, one more time.
+inline constexpr std::string_view kRepeatOnce = "\x1b[b";
+// A 24-bit background no palette holds, then DECRQSS on SGR: a terminal with
+// 24-bit colour answers DCS 1 $ r ...48:2::1:2:3 m ST, one without names
+// the palette colour it chose instead.
+inline constexpr std::string_view kTrueColourProbeBackground = "\x1b[48;2;1;2;3m";
+inline constexpr std::string_view kSgrSettingQuery = "\x1bP$qm\x1b\\";
+// XTGETTCAP for RGB and Tc: DCS 1 + r name... ST where the terminal says it
+// takes 24-bit colour, DCS 0 + r ST where not.
+inline constexpr std::string_view kRgbCapabilityQuery = "\x1bP+q524742\x1b\\";
+inline constexpr std::string_view kTcCapabilityQuery = "\x1bP+q5463\x1b\\";
 
 }  // namespace morrowg1::console::sequence

@@ -15,7 +15,16 @@ class EmulatedScreen final : public TerminalEndpoint {
         : terminal_(rows, columns) {}
 
     void feed(std::string_view bytes) override { terminal_.feed(bytes); }
-    std::string takeAnswers() override { return terminal_.takeAnswer(); }
+    // The run holds synchronized updates back until their end (PtyRun), so
+    // this terminal says it has them, where libvterm alone says not.
+    std::string takeAnswers() override {
+        std::string answers = terminal_.takeAnswer();
+        constexpr std::string_view kUnsupported = "\x1b[?2026;0$y";
+        if (const std::size_t at = answers.find(kUnsupported); at != std::string::npos) {
+            answers.replace(at, kUnsupported.size(), "\x1b[?2026;2$y");
+        }
+        return answers;
+    }
     const console::VirtualTerminal& terminal() const { return terminal_; }
     void resize(int rows, int columns) { terminal_.resize(rows, columns); }
 

@@ -80,11 +80,11 @@ PtyRunOptions showOptions(const fs::path& folder, const std::vector<std::string>
     return options;
 }
 
-// What lies outside the page before the tool starts: the shell's.
-std::vector<char32_t> shellOutsideThePage(const ShowWindow& window) {
-    VirtualTerminal shell(window.rows, window.columns);
-    shell.feed(shellScreen(window));
-    return glyphsOutsideThePage(shell);
+// What lies outside the page once the picture shows: blanks, whatever the
+// shell left there.
+std::vector<char32_t> blanksOutsideThePage(const ShowWindow& window) {
+    const VirtualTerminal blank(window.rows, window.columns);
+    return glyphsOutsideThePage(blank);
 }
 
 class ShownPicture : public TerminalSession {
@@ -92,15 +92,12 @@ class ShownPicture : public TerminalSession {
     ShownPicture(const fs::path& folder, const std::vector<std::string>& arguments,
                  const ShowWindow& window = {})
         : TerminalSession(shellScreen(window), showOptions(folder, arguments, window)),
-          shellOutside_(shellOutsideThePage(window)) {}
+          blankOutside_(blanksOutsideThePage(window)) {}
 
-    // What lies outside the page is the shell's, and stays.
-    bool outsideThePageAsTheShellLeftIt() const {
-        return glyphsOutsideThePage(terminal()) == shellOutside_;
-    }
+    bool blankOutsideThePage() const { return glyphsOutsideThePage(terminal()) == blankOutside_; }
 
   private:
-    std::vector<char32_t> shellOutside_;
+    std::vector<char32_t> blankOutside_;
 };
 
 // The first cell from the given row on whose glyph shows.
@@ -166,7 +163,7 @@ void expectBlinkingInPlace(ShownPicture& shown, const BlinkingPicture& picture) 
     shown.watchFor(1200ms, [&](const VirtualTerminal& terminal) {
         const std::optional<BlinkPhase> phase = phaseShown(terminal, picture);
         onlyThePictureSeen =
-            onlyThePictureSeen && phase.has_value() && shown.outsideThePageAsTheShellLeftIt();
+            onlyThePictureSeen && phase.has_value() && shown.blankOutsideThePage();
         shownSeen = shownSeen || phase == BlinkPhase::Shown;
         darkSeen = darkSeen || phase == BlinkPhase::Dark;
     });
@@ -214,7 +211,7 @@ TEST_P(PictureShowWindowTest, ShowsTheProgramsPictureInPlaceBlinkingUntilAKey) {
 
 // The intro's first operation scrolls the terminal when the shell left the
 // cursor on row 25 or below; the picture is shown where it is all the same,
-// and beside it the shell's output stays where it was.
+// and the shell's output beside it and below it is blanked.
 INSTANTIATE_TEST_SUITE_P(Windows, PictureShowWindowTest,
                          testing::Values(WindowCase{"EightyByTwentyFive", {25, 80, 5}},
                                          WindowCase{"PromptOnTheBottomRow", {25, 80, 25}},

@@ -105,6 +105,14 @@ std::string VirtualTerminal::takeAnswer() {
     while (const std::size_t count = vterm_output_read(terminal_, buffer.data(), buffer.size())) {
         answer.append(buffer.data(), count);
     }
+    if (!answersControlStrings_) {
+        // DCS ... ST, whole.
+        for (std::size_t start = answer.find("\x1bP"); start != std::string::npos;
+             start = answer.find("\x1bP", start)) {
+            const std::size_t end = answer.find("\x1b\\", start + 2);
+            answer.erase(start, end == std::string::npos ? std::string::npos : end + 2 - start);
+        }
+    }
     return answer;
 }
 

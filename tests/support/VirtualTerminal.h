@@ -61,7 +61,11 @@ class VirtualTerminal {
 
     // What the terminal would send back to the program (answers to queries
     // such as a cursor position report), taken out of its output buffer.
+    // libvterm confirms 24-bit colour when asked (DECRQSS); as a terminal
+    // that shows the colours its TERM names, it does not answer control
+    // strings at all, unless told to.
     std::string takeAnswer();
+    void answerControlStrings(bool answer) { answersControlStrings_ = answer; }
 
     // As a window resized: what fits stays where it was.
     void resize(int rows, int columns);
@@ -77,6 +81,7 @@ class VirtualTerminal {
     VTerm* terminal_;
     VTermScreen* screen_;
     bool cursorVisible_ = true;
+    bool answersControlStrings_ = false;
 };
 
 }  // namespace morrowg1::console

@@ -11,6 +11,7 @@
 #include "console/display/SmallWindowNotice.h"
 #include "console/errors/ProgramExit.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ProbeQueries.h"
 #include "tests/support/TerminalConsole.h"
 
 namespace morrowg1::console {
@@ -291,7 +292,7 @@ TEST(WindowChangeCostTest, TheNoticeComesWithThePageAndOnceWhileTheWindowStaysTo
     TerminalConsole run("", kOneRowShort);
     run.console.pollKey();
     run.console.pollKey();
-    EXPECT_EQ(run.terminal.received, "\x1b[6n") << "no notice before there is a page";
+    EXPECT_EQ(run.terminal.received, kFirstQueries) << "no notice before there is a page";
     TextScreen& screen = run.console.screen();
     screen.writePageBytes(0, pictureOf('p'));
     for (int frame = 0; frame < 5; ++frame) {
@@ -299,7 +300,9 @@ TEST(WindowChangeCostTest, TheNoticeComesWithThePageAndOnceWhileTheWindowStaysTo
         screen.printText("x");
         run.console.pollKey();
     }
-    EXPECT_EQ(run.terminal.received, "\x1b[6n" + smallWindowNotice(kOneRowShort));
+    // The probe's glyphs go on the window's last row, which the notice blanks.
+    EXPECT_EQ(run.terminal.received, kFirstQueries + kColourQueries + repeatProbe(kPageRows - 1) +
+                                         smallWindowNotice(kOneRowShort));
 }
 
 TEST(WindowChangeCostTest, WhatALargerWindowLeftOutsideThePageIsClearedOnce) {

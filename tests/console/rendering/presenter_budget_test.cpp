@@ -24,12 +24,12 @@
 namespace morrowg1::console {
 namespace {
 
-constexpr TerminalCapabilities k16{ColourMode::Standard16, false, false};
-constexpr TerminalCapabilities k256{ColourMode::Indexed256, false, false};
-constexpr TerminalCapabilities kTrue{ColourMode::TrueColour, false, false};
-constexpr TerminalCapabilities k16Runs{ColourMode::Standard16, true, true};
-constexpr TerminalCapabilities k256Runs{ColourMode::Indexed256, true, true};
-constexpr TerminalCapabilities kTrueRuns{ColourMode::TrueColour, true, true};
+constexpr TerminalCapabilities k16{ColourMode::Standard16, false, false, false, true};
+constexpr TerminalCapabilities k256{ColourMode::Indexed256, false, false, false, true};
+constexpr TerminalCapabilities kTrue{ColourMode::TrueColour, false, false, false, true};
+constexpr TerminalCapabilities k16Runs{ColourMode::Standard16, true, true, true, true};
+constexpr TerminalCapabilities k256Runs{ColourMode::Indexed256, true, true, true, true};
+constexpr TerminalCapabilities kTrueRuns{ColourMode::TrueColour, true, true, true, true};
 
 PageBytes builtPicture(const std::string& name) {
     std::ifstream file(std::string(MORROWG1_PICTURE_DIR) + "/" + name, std::ios::binary);

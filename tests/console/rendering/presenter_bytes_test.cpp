@@ -69,12 +69,17 @@ void PrintTo(const ByteCase& byteCase, std::ostream* out) {
     *out << byteCase.name;
 }
 
-constexpr TerminalCapabilities k16{ColourMode::Standard16, false, false};
-constexpr TerminalCapabilities k256{ColourMode::Indexed256, false, false};
-constexpr TerminalCapabilities kTrue{ColourMode::TrueColour, false, false};
-constexpr TerminalCapabilities k16Erase{ColourMode::Standard16, true, false};
-constexpr TerminalCapabilities k16Repeat{ColourMode::Standard16, false, true};
-constexpr TerminalCapabilities k16EraseRepeat{ColourMode::Standard16, true, true};
+constexpr TerminalCapabilities k16{ColourMode::Standard16, false, false, false, true};
+constexpr TerminalCapabilities k256{ColourMode::Indexed256, false, false, false, true};
+constexpr TerminalCapabilities kTrue{ColourMode::TrueColour, false, false, false, true};
+constexpr TerminalCapabilities k16Erase{ColourMode::Standard16, true, false, false, true};
+constexpr TerminalCapabilities k16Repeat{ColourMode::Standard16, false, true, true, true};
+constexpr TerminalCapabilities k16EraseRepeat{ColourMode::Standard16, true, true, true, true};
+// tmux before 3.5: REP repeats an ASCII glyph only.
+constexpr TerminalCapabilities k16RepeatAscii{ColourMode::Standard16, false, true, false, true};
+// xterm: no synchronized output.
+constexpr TerminalCapabilities k16Unsynchronized{ColourMode::Standard16, false, false, false,
+                                                 false};
 
 // The first frame turns autowrap off and hides the cursor before anything.
 const std::string kFirst = "\x1b[?7l\x1b[?25l";
@@ -289,6 +294,16 @@ std::vector<ByteCase> runCases() {
          {},
          draw({{5, 1, "\xdb\xdb\xdb", 0x07}}),
          kFirst + "\x1b[5H\x1b[0;37;40m" + kBlock + "\x1b[2b"},
+        {"NoRepForThreeBlocksWhereOnlyAsciiRepeats",
+         k16RepeatAscii,
+         {},
+         draw({{5, 1, "\xdb\xdb\xdb", 0x07}}),
+         kFirst + "\x1b[5H\x1b[0;37;40m" + kBlock + kBlock + kBlock},
+        {"RepForSixLettersWhereOnlyAsciiRepeats",
+         k16RepeatAscii,
+         {},
+         draw({{5, 1, "xxxxxx", 0x07}}),
+         kFirst + "\x1b[5H\x1b[0;37;40mx\x1b[5b"},
         {"TwoBlocksPlain",
          k16Repeat,
          {},
@@ -370,6 +385,11 @@ std::vector<ByteCase> frameCases() {
          {},
          draw(rowsOfX(26)),
          "\x1b[?2026h" + kFirst + rowsOfXBytes + std::string(26, 'x') + "\x1b[?2026l"},
+        {"FrameOf1024BytesUnmarkedWithoutSynchronizedOutput",
+         k16Unsynchronized,
+         {},
+         draw(rowsOfX(26)),
+         kFirst + rowsOfXBytes + std::string(26, 'x')},
         // DECSTBM homes the cursor, so the next cell is placed by CUP; the
         // row the line feed blanked is written whole.
         {"ScrollOfTheWholeScreen",
@@ -521,8 +541,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, PresenterBytesTest, testing::ValuesIn(frameCase
 // The hand-back moves the cursor by CUP, since nothing is known of it then,
 // and undoes every mode the frames set.
 TEST(PresenterHandBackBytesTest, PlacesTheCursorAndUndoesTheModes) {
-    EXPECT_EQ(Presenter::handBack({20, 79}), "\x1b[20;79H\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h");
-    EXPECT_EQ(Presenter::handBack({25, 1}), "\x1b[25H\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h");
+    EXPECT_EQ(Presenter::handBack({20, 79}), "\x1b[20;79H\x1b[0m\x1b[?7h\x1b[?25h");
+    EXPECT_EQ(Presenter::handBack({25, 1}), "\x1b[25H\x1b[0m\x1b[?7h\x1b[?25h");
 }
 
 }  // namespace

@@ -580,7 +580,7 @@ void PrintTo(const FrameSizeCase& frameSizeCase, std::ostream* out) {
 class SynchronizedOutputTest : public testing::TestWithParam<FrameSizeCase> {};
 
 TEST_P(SynchronizedOutputTest, MarksOnlyAroundFramesThatCouldTear) {
-    Screen screen({ColourMode::TrueColour});
+    Screen screen({.colourMode = ColourMode::TrueColour, .synchronizedOutput = true});
     for (int row = 1; row <= kPageRows; ++row) {
         screen.putText(row, 1, std::string(kPageColumns, 'x'), 0x07);
     }

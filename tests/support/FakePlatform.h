@@ -101,6 +101,10 @@ class StringOutput final : public ByteOutput {
     std::string text;
 };
 
+// Which glyphs a terminal repeats on REP (CSI n b): libvterm, xterm and
+// kitty every glyph, tmux before 3.5 only an ASCII one, rxvt-unicode none.
+enum class Repeats { EveryGlyph, AsciiOnly, None };
+
 // A terminal that shows what it is sent in a libvterm screen and answers its
 // queries; typed keys come from a script.
 class EmulatedTerminal final : public Terminal {
@@ -108,21 +112,34 @@ class EmulatedTerminal final : public Terminal {
     explicit EmulatedTerminal(FakeClock& clock) : keys(clock) {}
 
     void write(std::string_view bytes) override {
-        screen.feed(bytes);
+        screen.feed(repeats == Repeats::EveryGlyph ? std::string(bytes)
+                                                   : withoutLostRepeats(bytes));
         received += bytes;
-        const std::string answer = screen.takeAnswer();
-        if (answersQueries) {
+        std::string answer = screen.takeAnswer();
+        if (rewriteAnswers && !answer.empty()) {
+            answer = rewriteAnswers(answer);
+        }
+        if (answersQueries && !answer.empty()) {
             answers_ += answer;
+            answersDueAt_ = keys.clock().now() + answerLatency;
         }
         if (onWrite) {
             onWrite(screen);
         }
     }
 
+    // Answers late come once their time has come, or at a read that waits
+    // as long as it takes.
     ReadResult read(std::span<std::uint8_t> buffer, std::optional<TimePoint> deadline) override {
         if (resizeWhileWaiting_ && (!deadline || *deadline > keys.clock().now())) {
             resize(*std::exchange(resizeWhileWaiting_, std::nullopt));
             return {ReadOutcome::Woken, 0};
+        }
+        if (!answers_.empty() && answersDueAt_ > keys.clock().now()) {
+            if (deadline && *deadline < answersDueAt_) {
+                return keys.read(buffer, deadline);
+            }
+            keys.clock().sleepUntil(answersDueAt_);
         }
         if (!answers_.empty()) {
             const std::size_t count = std::min(buffer.size(), answers_.size());
@@ -152,11 +169,47 @@ class EmulatedTerminal final : public Terminal {
     // Off for a terminal that answers no query, as some at the far end of a
     // serial line or a multiplexer do not.
     bool answersQueries = true;
+    // How long the answers to one write take to come back.
+    Duration answerLatency{};
+    // What the terminal answers instead of what libvterm would.
+    std::function<std::string(const std::string&)> rewriteAnswers;
+    Repeats repeats = Repeats::EveryGlyph;
     // Sees the screen after every write, as a person watching it would.
     std::function<void(const VirtualTerminal&)> onWrite;
 
   private:
+    // The REP sequences this terminal ignores taken out, so that libvterm
+    // shows what the terminal would: the glyph once.
+    std::string withoutLostRepeats(std::string_view bytes) {
+        std::string kept;
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            if (byte == 0x1b && at + 1 < bytes.size() && bytes[at + 1] == '[') {
+                std::size_t end = at + 2;
+                while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) {
+                    ++end;
+                }
+                const bool lost = end < bytes.size() && bytes[end] == 'b' &&
+                                  (repeats == Repeats::None || !lastGlyphAscii_);
+                if (!lost) {
+                    kept.append(bytes.substr(at, end + 1 - at));
+                }
+                at = end;
+                continue;
+            }
+            if (byte >= 0x20 && byte < 0x7f) {
+                lastGlyphAscii_ = true;
+            } else if (byte >= 0xc0) {
+                lastGlyphAscii_ = false;
+            }
+            kept.push_back(static_cast<char>(byte));
+        }
+        return kept;
+    }
+
     std::string answers_;
+    TimePoint answersDueAt_{};
+    bool lastGlyphAscii_ = true;
     std::optional<WindowSize> size_;
     std::optional<WindowSize> resizeWhileWaiting_;
     bool repaintRequested_ = false;

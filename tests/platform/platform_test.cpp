@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "console/interfaces/FileDescriptor.h"
+#include "console/rendering/TerminalSequences.h"
 #include "platform/CapabilityDetection.h"
 #include "platform/PosixPlatform.h"
 #include "platform/TerminalModes.h"
@@ -169,6 +170,22 @@ TEST(PlatformModes, RestoreAfterDrawingShowsCursorResetsPenAndWrapsAgain) {
     EXPECT_EQ(screen.rowText(2), "6789");
     EXPECT_FALSE(screen.cell(1, 75).blink);
     EXPECT_EQ(screen.cell(1, 75).foregroundIndex, std::nullopt);
+}
+
+// The console's own hand-back is the last thing the terminal receives: the
+// platform does not send it again, nor closes a synchronized-output mark
+// that no frame left open.
+TEST(PlatformModes, AfterTheConsolesHandBackNothingMoreIsSent) {
+    const PseudoTerminal terminal = openPseudoTerminal();
+    const std::string frame = std::string(kCursorHidden) + std::string(kRedBlink);
+    const std::string handBack = "\x1b[1;1H" + std::string(sequence::kHandBackModes);
+    {
+        PosixPlatform platform(streamsOn(terminal));
+        Terminal& display = *platform.display();
+        display.write(frame);
+        display.write(handBack);
+    }
+    EXPECT_EQ(readMasterUntilMarker(terminal), frame + handBack);
 }
 
 // ---- Which stream is what ----

@@ -162,8 +162,7 @@ void expectBlinkingInPlace(ShownPicture& shown, const BlinkingPicture& picture) 
     bool darkSeen = false;
     shown.watchFor(1200ms, [&](const VirtualTerminal& terminal) {
         const std::optional<BlinkPhase> phase = phaseShown(terminal, picture);
-        onlyThePictureSeen =
-            onlyThePictureSeen && phase.has_value() && shown.blankOutsideThePage();
+        onlyThePictureSeen = onlyThePictureSeen && phase.has_value() && shown.blankOutsideThePage();
         shownSeen = shownSeen || phase == BlinkPhase::Shown;
         darkSeen = darkSeen || phase == BlinkPhase::Dark;
     });

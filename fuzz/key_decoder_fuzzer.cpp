@@ -83,9 +83,14 @@ class KeyScript {
         takeKeys();
     }
 
+    // Every other query is a batch ending in DA1, as the display's probe sends.
     void queryCursor() {
         keyboard_.expectCursorReport();
         reference_.expectCursorReport();
+        if (++queries_ % 2 == 0) {
+            keyboard_.expectAnswers(2);
+            reference_.expectAnswers(2);
+        }
     }
 
     void compareReports() {
@@ -94,6 +99,18 @@ class KeyScript {
         require(got == expected, "the cursor report differs from the one-byte decoder's");
         if (got) {
             require(got->row >= 1 && got->column >= 1, "a cursor report counts from 1");
+        }
+        const std::vector<TerminalAnswer> answers = keyboard_.takeAnswers();
+        const std::vector<TerminalAnswer> expectedAnswers = reference_.takeAnswers();
+        require(answers.size() == expectedAnswers.size(),
+                "the answers differ from the one-byte decoder's");
+        for (std::size_t index = 0; index < answers.size(); ++index) {
+            require(answers[index].kind == expectedAnswers[index].kind &&
+                        answers[index].text() == expectedAnswers[index].text() &&
+                        answers[index].cursor == expectedAnswers[index].cursor,
+                    "an answer differs from the one-byte decoder's");
+            require(answers[index].length <= TerminalAnswer::kMaxTextBytes,
+                    "an answer longer than its room");
         }
     }
 
@@ -128,6 +145,7 @@ class KeyScript {
     std::vector<KeyString> keys_;
     std::vector<KeyString> referenceKeys_;
     std::size_t bytesFed_ = 0;
+    int queries_ = 0;
     Duration sinceLastByte_{};
 };
 

@@ -507,6 +507,56 @@ TEST(KeyDecoderTest, EscapeJustBeforeACursorReportIsAKey) {
     EXPECT_EQ(decoder.takeCursorReport(), (CursorReport{5, 10}));
 }
 
+// ---- Answers to a batch of start-up queries ----
+
+TEST(KeyDecoderTest, AnswersUntilTheDeviceAttributesAreKeptApartFromKeys) {
+    KeyDecoder decoder;
+    decoder.expectAnswers(2);
+    const std::string answers = "a" + csi("5;14R") + csi("?2026;2$y") + "b" +
+                                "\x1bP1$r0;48:2::1:2:3m\x1b\\" + csi("25;3R") + csi("?1;2c");
+    // Split anywhere, as reads split them.
+    std::vector<KeyString> keys = feedAll(decoder, answers.substr(0, 7));
+    const std::vector<KeyString> rest = feedAll(decoder, answers.substr(7));
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    EXPECT_EQ(keys, (std::vector<KeyString>{ch('a'), ch('b')}));
+    EXPECT_FALSE(decoder.awaitingAnswers());
+    const std::vector<TerminalAnswer> taken = decoder.takeAnswers();
+    ASSERT_EQ(taken.size(), 5u);
+    EXPECT_EQ(taken[0].cursor, (CursorReport{5, 14}));
+    EXPECT_EQ(taken[1].text(), "?2026;2$");
+    EXPECT_EQ(taken[2].kind, TerminalAnswer::Kind::ControlString);
+    EXPECT_EQ(taken[2].text(), "1$r0;48:2::1:2:3m");
+    EXPECT_EQ(taken[3].cursor, (CursorReport{25, 3}));
+    EXPECT_EQ(taken[4].kind, TerminalAnswer::Kind::DeviceAttributes);
+    EXPECT_EQ(taken[4].text(), "?1;2");
+    EXPECT_TRUE(decoder.takeAnswers().empty());
+    // After the batch Shift+F3 is a key again, and an answer is not kept.
+    EXPECT_EQ(feedAll(decoder, csi("1;2R") + csi("?1;2c")), (std::vector<KeyString>{ext(86)}));
+    EXPECT_TRUE(decoder.takeAnswers().empty());
+}
+
+TEST(KeyDecoderTest, OnlyTheCursorReportsAskedForAreAnswers) {
+    KeyDecoder decoder;
+    decoder.expectAnswers(1);
+    EXPECT_EQ(feedAll(decoder, csi("5;14R") + csi("1;2R")), (std::vector<KeyString>{ext(86)}));
+    EXPECT_TRUE(decoder.awaitingAnswers()) << "no DA1 yet";
+}
+
+TEST(KeyDecoderTest, AFloodOfAnswersKeepsItsRoomAndLosesNoKey) {
+    KeyDecoder decoder;
+    decoder.expectAnswers(0);
+    std::string flood;
+    for (int answer = 0; answer < 100; ++answer) {
+        flood += "\x1bP1$r" + std::string(200, 'x') + "\x1b\\k";
+    }
+    EXPECT_EQ(feedAll(decoder, flood + csi("?1;2c")).size(), 100u);
+    const std::vector<TerminalAnswer> taken = decoder.takeAnswers();
+    EXPECT_LE(taken.size(), 8u);
+    for (const TerminalAnswer& answer : taken) {
+        EXPECT_EQ(answer.text().size(), TerminalAnswer::kMaxTextBytes);
+    }
+}
+
 // ---- Robustness ----
 
 static_assert(std::is_trivially_copyable_v<KeyDecoder>,

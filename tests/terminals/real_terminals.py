@@ -34,6 +34,10 @@ STAGE_DEADLINE = 10.0
 # wait; the snapshot holds the page before it.
 PROMPT_ROW, PROMPT_LENGTH = 23, 25
 SHIMMER_WAITS = (1, 5)
+# The story pages print in the colour the shimmer left set when the key came,
+# so their text may show in any one colour, the same for every letter.
+STORY_WAITS = (2, 3)
+STORY_ROWS, STORY_COLUMNS = range(12, 24), range(28, 56)
 BLANK_CODES = (0, 32, 255)
 FULL_BLOCK = 0xDB
 
@@ -103,10 +107,14 @@ def page_cells(page_file, wait):
     for index in range(2000):
         code, attribute = data[2 * index], data[2 * index + 1]
         row, column = index // COLUMNS + 1, index % COLUMNS + 1
+        foreground, background = attribute & 0x0F, (attribute >> 4) & 0x07
         if wait in SHIMMER_WAITS and row == PROMPT_ROW and column <= PROMPT_LENGTH:
             cells.append(None)
+        elif wait in STORY_WAITS and row in STORY_ROWS and column in STORY_COLUMNS and \
+                code not in BLANK_CODES and (foreground, background) == (8, 0):
+            cells.append(Cell(code, "story", background))
         else:
-            cells.append(Cell(code, attribute & 0x0F, (attribute >> 4) & 0x07))
+            cells.append(Cell(code, foreground, background))
     return cells
 
 

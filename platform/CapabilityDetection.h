@@ -1,5 +1,7 @@
 // Which colours and run sequences the terminal takes, from what it says of
-// itself: COLORTERM, TERM and the terminfo entry for TERM.
+// itself: COLORTERM, TERM and the terminfo entry for TERM. Only the starting
+// point: the display asks the terminal itself at start (TerminalProbe),
+// since many terminals take another's TERM.
 #pragma once
 
 #include <optional>

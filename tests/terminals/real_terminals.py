@@ -28,7 +28,7 @@ import time
 CELL_WIDTH, CELL_HEIGHT = 6, 13
 FONT = "-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1"
 COLUMNS, ROWS = 80, 25
-DISPLAY = ":93"
+DISPLAY = None  # the X server's, once it has started
 STAGE_DEADLINE = 10.0
 # The prompt the shimmer prints on row 23 while the title and the credits
 # wait; the snapshot holds the page before it.
@@ -308,11 +308,17 @@ def main():
     if missing:
         print(f"real terminals: skipped, not installed: {', '.join(missing)}")
         return 0
-    server = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+    global DISPLAY
+    # A display number nobody uses: the server picks it and says which.
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as announced:
+        DISPLAY = ":" + announced.readline().strip()
     with tempfile.TemporaryDirectory() as scratch:
         try:
-            time.sleep(1)
             pages = {}
             for wait in range(1, 6):
                 page_file = os.path.join(scratch, f"wait{wait}.bin")

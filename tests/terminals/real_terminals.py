@@ -6,7 +6,8 @@ compared with the page cell by cell: the background and the ink of each
 cell, in the terminal's own palette, which is read from the screenshot
 itself (the colour most cells of one PC colour show). At 80 x 25 the five
 pages; started at 80 x 24 the notice, then the page once the window grows;
-and a shrink and grow on the first story page.
+and a shrink and grow on the first story page; and xterm larger than the
+page, full of the shell's output, blank around the page from the title on.
 
     real_terminals.py BUILD_DIR
 
@@ -231,12 +232,12 @@ def resize(window, rows):
     xdotool("windowsize", window, str(COLUMNS * CELL_WIDTH), str(rows * CELL_HEIGHT))
 
 
-def wait_for(expected, rows):
+def wait_for(expected, rows, columns=COLUMNS):
     """The fewest wrong cells seen before the deadline (none ends the wait)."""
     deadline = time.monotonic() + STAGE_DEADLINE
     fewest = None
     while time.monotonic() < deadline:
-        shown = cell_colours(screenshot(COLUMNS * CELL_WIDTH, rows * CELL_HEIGHT), COLUMNS, rows)
+        shown = cell_colours(screenshot(columns * CELL_WIDTH, rows * CELL_HEIGHT), columns, rows)
         wrong = wrong_cells(expected, shown)
         if fewest is None or len(wrong) < len(fewest):
             fewest = wrong
@@ -246,8 +247,8 @@ def wait_for(expected, rows):
     return fewest
 
 
-def describe(wrong, expected):
-    sample = ", ".join(f"{i // COLUMNS + 1}:{i % COLUMNS + 1} code {expected[i].code:#04x}"
+def describe(wrong, expected, columns=COLUMNS):
+    sample = ", ".join(f"{i // columns + 1}:{i % columns + 1} code {expected[i].code:#04x}"
                        for i in wrong[:5])
     return f"{len(wrong)} of {len(expected)} cells wrong ({sample})"
 
@@ -299,6 +300,41 @@ def run_case(kind, forced_term, start_rows, build, pages, tmux_config):
     return failures
 
 
+LARGER_COLUMNS, LARGER_ROWS = 100, 30
+
+
+def run_larger_window_case(build, pages):
+    """xterm of 100 x 30 full of the shell's output, the cursor on row 5: from
+    the title on, only the page shows, the rest of the window blank."""
+    name = f"xterm, TERM=its own, {LARGER_COLUMNS}x{LARGER_ROWS} full of shell output"
+    debris = f"i=0; while [ $i -lt {LARGER_ROWS} ]; do printf '%{LARGER_COLUMNS}s' | tr ' ' '#'; " \
+             "i=$((i + 1)); done; printf '\\033[5;1H'"
+    command = f"{debris}; {shell_command(build, None)}"
+    process = subprocess.Popen(
+        ["xterm", "-fn", FONT, "-geometry", f"{LARGER_COLUMNS}x{LARGER_ROWS}+0+0", "-b", "0",
+         "-bw", "0", "-e", "sh", "-c", command], env=dict(os.environ, DISPLAY=DISPLAY),
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window_of(process)
+        expected = []
+        for row in range(1, LARGER_ROWS + 1):
+            for column in range(1, LARGER_COLUMNS + 1):
+                inside = row <= ROWS and column <= COLUMNS
+                expected.append(pages[1][(row - 1) * COLUMNS + column - 1] if inside
+                                else Cell(32, "f", "b"))
+        wrong = wait_for(expected, LARGER_ROWS, LARGER_COLUMNS)
+        status = "exact" if not wrong else describe(wrong, expected, LARGER_COLUMNS)
+        print(f"  {name}: title: {status}", flush=True)
+        return [] if not wrong else [f"{name}: title: {status}"]
+    finally:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -336,6 +372,8 @@ def main():
                 for forced_term in (None, "xterm-256color"):
                     failures += run_case(kind, forced_term, ROWS, build, pages, tmux_config)
                 failures += run_case(kind, None, ROWS - 1, build, pages, tmux_config)
+            if not only or only == "xterm":
+                failures += run_larger_window_case(build, pages)
         finally:
             server.terminate()
             server.wait()

@@ -201,9 +201,12 @@ int createNamed(const std::string& folder, mode_t mode, OutputDescriptor& file, 
 void keepModeOf(const struct stat& old, int descriptor) {
     fchmod(descriptor, old.st_mode & kPermissionBits);
     // Only root may give a file away; for anyone else the group may do.
-    if (fchown(descriptor, old.st_uid, old.st_gid) != 0) {
-        (void)fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    if (fchown(descriptor, old.st_uid, old.st_gid) == 0) {
+        return;
     }
+    // Where not even the group may go, the file keeps its writer's, as any
+    // new file does.
+    [[maybe_unused]] const int groupKept = fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // The name made, whether it was made or not; the file is closed.

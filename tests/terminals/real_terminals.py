@@ -205,7 +205,7 @@ def launch(kind, build, forced_term, rows, tmux_config):
                 "-e", "tmux", "-L", f"morrowg1-{os.getpid()}", "-f", tmux_config,
                 "new-session", command]
     return subprocess.Popen(argv, env=dict(os.environ, DISPLAY=DISPLAY),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            stdout=subprocess.DEVNULL, stderr=sys.stderr)
 
 
 def xdotool(*arguments):
@@ -220,7 +220,7 @@ def window_of(process):
         if found:
             return found[0]
         time.sleep(0.1)
-    raise RuntimeError("the terminal's window never showed")
+    raise RuntimeError(f"the terminal's window never showed (exit status {process.poll()})")
 
 
 def press_key():
@@ -335,6 +335,27 @@ def run_larger_window_case(build, pages):
             process.wait()
 
 
+def start_x_server():
+    """Xvfb on a display number no lock file claims, well above those that
+    desktops and other tests take; the server with DISPLAY set, or None."""
+    global DISPLAY
+    for number in range(300 + os.getpid() % 500, 900):
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "640x480x24",
+                                   "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and server.poll() is None:
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                DISPLAY = f":{number}"
+                return server
+            time.sleep(0.05)
+        server.kill()
+        server.wait()
+    return None
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -345,14 +366,10 @@ def main():
         print(f"real terminals: skipped, not installed: {', '.join(missing)}")
         return 0
     global DISPLAY
-    # A display number nobody uses: the server picks it and says which.
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
-                               "-nolisten", "tcp"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as announced:
-        DISPLAY = ":" + announced.readline().strip()
+    server = start_x_server()
+    if server is None:
+        print("real terminals: no X server would start")
+        return 1
     with tempfile.TemporaryDirectory() as scratch:
         try:
             pages = {}

@@ -191,6 +191,10 @@ def shell_command(build, forced_term):
     return f"cd {build} && {program}; sleep 2"
 
 
+def tmux_socket():
+    return f"morrowg1-{os.getpid()}"
+
+
 def launch(kind, build, forced_term, rows, tmux_config):
     geometry = f"{COLUMNS}x{rows}+0+0"
     command = shell_command(build, forced_term)
@@ -202,7 +206,7 @@ def launch(kind, build, forced_term, rows, tmux_config):
                 "-e", "sh", "-c", command]
     else:
         argv = ["xterm", "-fn", FONT, "-geometry", geometry, "-b", "0", "-bw", "0",
-                "-e", "tmux", "-L", f"morrowg1-{os.getpid()}", "-f", tmux_config,
+                "-e", "tmux", "-L", tmux_socket(), "-f", tmux_config,
                 "new-session", command]
     return subprocess.Popen(argv, env=dict(os.environ, DISPLAY=DISPLAY),
                             stdout=subprocess.DEVNULL, stderr=sys.stderr)
@@ -297,6 +301,10 @@ def run_case(kind, forced_term, start_rows, build, pages, tmux_config):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
+        if kind.startswith("tmux"):
+            # Its server outlives the xterm it was started in.
+            subprocess.run(["tmux", "-L", tmux_socket(), "kill-server"], check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return failures
 
 

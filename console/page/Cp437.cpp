@@ -56,6 +56,28 @@ struct Utf8Table {
     }
 };
 
+// Every ANSI-BBS terminal acts on these rather than showing their glyphs:
+// BEL, BS, HT, LF, FF, CR and ESC.
+constexpr bool takenAsControl(std::uint8_t code) {
+    return code == 0x07 || code == 0x08 || code == 0x09 || code == 0x0A || code == 0x0C ||
+           code == 0x0D || code == 0x1B;
+}
+
+struct ByteTable {
+    std::array<char, 256> bytes{};
+
+    constexpr ByteTable() {
+        for (std::size_t code = 0; code < bytes.size(); ++code) {
+            const auto value = static_cast<std::uint8_t>(code);
+            bytes[code] = takenAsControl(value) ? '?'
+                          : value == 0          ? ' '
+                                                : static_cast<char>(value);
+        }
+    }
+};
+
+constexpr ByteTable kBytes;
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t code) {
@@ -65,6 +87,10 @@ char32_t cp437ToUnicode(std::uint8_t code) {
 std::string_view cp437ToUtf8(std::uint8_t code) {
     static const Utf8Table table;
     return table.glyphs[code];
+}
+
+std::string_view cp437AsByte(std::uint8_t code) {
+    return std::string_view(&kBytes.bytes[code], 1);
 }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {

@@ -241,9 +241,9 @@ bool Presenter::mayDiffer(std::size_t index, bool lookAtDrawnCells) const {
 std::size_t Presenter::runLength(const PageBytes& page, std::size_t index, std::size_t rowEnd,
                                  const ShownCell& wanted, BlinkRendering blinkRendering,
                                  bool lookAtDrawnCells) const {
-    const std::string_view glyph = cp437ToUtf8(wanted.character);
+    const std::string_view glyph = glyphBytes(wanted.character, encoder_.capabilities());
     const bool gapsAreFree = encoder_.capabilities().repeats(glyph);
-    const std::size_t glyphBytes = glyph.size();
+    const std::size_t glyphSize = glyph.size();
     std::size_t count = 1;
     for (std::size_t next = index + 1; next < rowEnd; ++next) {
         if (!mayDiffer(next, lookAtDrawnCells) ||
@@ -252,7 +252,7 @@ std::size_t Presenter::runLength(const PageBytes& page, std::size_t index, std::
         }
         if (front_[next] != wanted) {
             count = next - index + 1;
-        } else if (!gapsAreFree && (next - index - count + 1) * glyphBytes > kLongestGapBytes) {
+        } else if (!gapsAreFree && (next - index - count + 1) * glyphSize > kLongestGapBytes) {
             break;
         }
     }

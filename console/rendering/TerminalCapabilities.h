@@ -2,8 +2,10 @@
 // as it says of itself and as it shows when asked.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "console/page/Cp437.h"
 #include "console/rendering/ColourMode.h"
 
 namespace morrowg1::console {
@@ -18,6 +20,9 @@ struct TerminalCapabilities {
     bool repeatBeyondAscii = false;
     // DEC private mode 2026: a frame shown whole, not half drawn.
     bool synchronizedOutput = false;
+    // Glyphs as code page 437 bytes, for the terminals of the PC's own
+    // world (ANSI-BBS); UTF-8 everywhere else.
+    bool codePage437 = false;
 
     bool repeats(std::string_view glyph) const {
         return repeatCharacter && (glyph.size() == 1 || repeatBeyondAscii);
@@ -25,5 +30,10 @@ struct TerminalCapabilities {
 
     friend bool operator==(const TerminalCapabilities&, const TerminalCapabilities&) = default;
 };
+
+// The bytes that show a code's glyph on this terminal.
+inline std::string_view glyphBytes(std::uint8_t code, const TerminalCapabilities& capabilities) {
+    return capabilities.codePage437 ? cp437AsByte(code) : cp437ToUtf8(code);
+}
 
 }  // namespace morrowg1::console

@@ -50,7 +50,7 @@ void TerminalEncoder::putCells(std::string& out, std::size_t index, std::size_t 
     appendPenChange(out, pen_, wanted, capabilities_.colourMode);
     pen_ = wanted;
 
-    const std::string_view glyph = cp437ToUtf8(cell.character);
+    const std::string_view glyph = glyphBytes(cell.character, capabilities_);
     std::string best = repeated(glyph, count);
     if (capabilities_.repeats(glyph) && count > 1) {
         keepShorter(best, std::string(glyph) + countSequence(count - 1, sequence::kRepeatFinal));
@@ -136,7 +136,7 @@ std::optional<std::string> TerminalEncoder::resend(int row, int fromColumn, int 
         if (!shown.known || penOf(shown) != *pen_) {
             return std::nullopt;
         }
-        cells += cp437ToUtf8(shown.character);
+        cells += glyphBytes(shown.character, capabilities_);
         if (cells.size() > kLongestResend) {
             return std::nullopt;
         }

@@ -1,0 +1,249 @@
+#include "server/Server.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "server/Listener.h"
+#include "server/SshConnection.h"
+#include "server/TelnetConnection.h"
+
+namespace morrowg1::server {
+
+namespace {
+
+// Enough for the intro's deepest call with room to spare; only the pages
+// touched take memory. The sanitizers' frames are several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kFibreStack = 512 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kFibreStack = 512 * 1024;
+#else
+constexpr std::size_t kFibreStack = 64 * 1024;
+#endif
+#else
+constexpr std::size_t kFibreStack = 64 * 1024;
+#endif
+
+// After SIGTERM, visitors whose clients do not take their last bytes are
+// not waited for longer than this.
+constexpr std::chrono::seconds kStopGrace{5};
+constexpr int kAcceptsPerPoll = 64;
+constexpr std::string_view kTooManyVisitors =
+    "\r\nToo many visitors just now: please come back later.\r\n";
+
+console::FileDescriptor blockedSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    // A client gone while it is written to is a failed write, not the end.
+    signal(SIGPIPE, SIG_IGN);
+    console::FileDescriptor descriptor(signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC));
+    if (!descriptor.isOpen()) {
+        throw std::runtime_error(std::string("signalfd: ") + std::strerror(errno));
+    }
+    return descriptor;
+}
+
+void logLine(const std::string& line) {
+    const std::string whole = "morrowg1-serve: " + line + "\n";
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
+}
+
+}  // namespace
+
+Server::Server(const ServerOptions& options, console::PictureSource& pictures)
+    : limits_(options.limits),
+      context_{limits_, pictures, kFibreStack},
+      event_(ssh_event_new()),
+      signals_(blockedSignals()) {
+    if (event_ == nullptr) {
+        throw std::runtime_error("could not make the event loop");
+    }
+    ssh_event_add_fd(event_, signals_.get(), POLLIN, signalReady, this);
+    if (options.ssh) {
+        hostKey_ = loadOrMakeHostKey(*options.state);
+        bind_ = ssh_bind_new();
+        if (bind_ == nullptr ||
+            ssh_bind_options_set(bind_, SSH_BIND_OPTIONS_IMPORT_KEY, hostKey_.get()) != SSH_OK) {
+            throw std::runtime_error("could not set up SSH with the host key");
+        }
+        sshListener_ = listenOn(*options.ssh);
+        ssh_event_add_fd(event_, sshListener_.get(), POLLIN, sshListenerReady, this);
+        logLine("ssh on " + localAddress(sshListener_.get()));
+    }
+    if (options.telnet) {
+        telnetListener_ = listenOn(*options.telnet);
+        ssh_event_add_fd(event_, telnetListener_.get(), POLLIN, telnetListenerReady, this);
+        logLine("telnet on " + localAddress(telnetListener_.get()));
+    }
+}
+
+Server::~Server() {
+    connections_.clear();
+    if (bind_ != nullptr) {
+        ssh_bind_free(bind_);
+    }
+    if (event_ != nullptr) {
+        ssh_event_free(event_);
+    }
+}
+
+void Server::run() {
+    for (;;) {
+        ssh_event_dopoll(event_, pollTimeout(std::chrono::steady_clock::now()));
+        if (signalled_ && !stopping_) {
+            beginStop();
+        }
+        for (auto& accepted : accepted_) {
+            admit(std::move(accepted));
+        }
+        accepted_.clear();
+        const console::TimePoint now = std::chrono::steady_clock::now();
+        serviceConnections(now);
+        if (stopping_ && (connections_.empty() || now >= stopDeadline_)) {
+            break;
+        }
+    }
+    logLine("stopped");
+}
+
+int Server::pollTimeout(console::TimePoint now) const {
+    std::optional<console::TimePoint> next;
+    for (const Entry& entry : connections_) {
+        if (entry.deadline && (!next || *entry.deadline < *next)) {
+            next = entry.deadline;
+        }
+    }
+    if (stopping_ && (!next || stopDeadline_ < *next)) {
+        next = stopDeadline_;
+    }
+    if (!next) {
+        return -1;
+    }
+    if (*next <= now) {
+        return 0;
+    }
+    // Rounded up: a wake a little early would only poll again at once.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+    return static_cast<int>(std::min<std::chrono::milliseconds::rep>(wait.count(), 60'000));
+}
+
+// Only connections that something reached, or whose time came, are looked at.
+void Server::serviceConnections(console::TimePoint now) {
+    for (Entry& entry : connections_) {
+        const bool touched = entry.connection->takeTouched();
+        if (!touched && !(entry.deadline && *entry.deadline <= now)) {
+            continue;
+        }
+        entry.connection->service(now);
+        entry.deadline = entry.connection->nextDeadline();
+    }
+    const auto finished = std::remove_if(connections_.begin(), connections_.end(),
+                                         [](const Entry& entry) { return entry.connection->done(); });
+    for (auto entry = finished; entry != connections_.end(); ++entry) {
+        if (--perAddress_[entry->host] == 0) {
+            perAddress_.erase(entry->host);
+        }
+    }
+    connections_.erase(finished, connections_.end());
+}
+
+int Server::sshListenerReady(socket_t socket, int, void* self) {
+    static_cast<Server*>(self)->acceptAll(socket, Protocol::Ssh);
+    return 0;
+}
+
+int Server::telnetListenerReady(socket_t socket, int, void* self) {
+    static_cast<Server*>(self)->acceptAll(socket, Protocol::Telnet);
+    return 0;
+}
+
+int Server::signalReady(socket_t socket, int, void* self) {
+    signalfd_siginfo information{};
+    while (read(socket, &information, sizeof information) == sizeof information) {
+        static_cast<Server*>(self)->signalled_ = true;
+    }
+    return 0;
+}
+
+// Inside the poll only the sockets are taken; the connections are made
+// after it, since a poll's callback must not change what the poll watches.
+void Server::acceptAll(int listener, Protocol protocol) {
+    for (int count = 0; count < kAcceptsPerPoll && !stopping_; ++count) {
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        const int socket = accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length,
+                                   SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (socket < 0) {
+            return;
+        }
+        accepted_.push_back(Accepted{socket, addressOf(peer), hostOf(peer), protocol});
+    }
+}
+
+void Server::admit(Accepted accepted) {
+    if (connections_.size() >= limits_.visitors) {
+        refuse(accepted, "too many visitors");
+        return;
+    }
+    if (perAddress_[accepted.host] >= limits_.visitorsPerAddress) {
+        if (perAddress_[accepted.host] == 0) {
+            perAddress_.erase(accepted.host);
+        }
+        refuse(accepted, "too many visitors from this address");
+        return;
+    }
+    ++perAddress_[accepted.host];
+    std::unique_ptr<Connection> connection;
+    if (accepted.protocol == Protocol::Ssh) {
+        connection = std::make_unique<SshConnection>(bind_, event_, accepted.socket,
+                                                     accepted.address, context_);
+    } else {
+        connection = std::make_unique<TelnetConnection>(event_, console::FileDescriptor(accepted.socket),
+                                                        accepted.address, context_);
+    }
+    connections_.push_back(Entry{std::move(connection), accepted.host, console::TimePoint::min()});
+}
+
+// A telnet client is told why; an SSH client learns only that the
+// connection closed, since nothing can be said before the key exchange.
+void Server::refuse(const Accepted& accepted, std::string_view why) {
+    if (accepted.protocol == Protocol::Telnet) {
+        send(accepted.socket, kTooManyVisitors.data(), kTooManyVisitors.size(),
+             MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+    close(accepted.socket);
+    logLine(std::string(accepted.protocol == Protocol::Ssh ? "ssh " : "telnet ") +
+            accepted.address + " refused: " + std::string(why));
+}
+
+void Server::beginStop() {
+    stopping_ = true;
+    stopDeadline_ = std::chrono::steady_clock::now() + kStopGrace;
+    for (console::FileDescriptor* listener : {&sshListener_, &telnetListener_}) {
+        if (listener->isOpen()) {
+            ssh_event_remove_fd(event_, listener->get());
+            listener->close();
+        }
+    }
+    for (Entry& entry : connections_) {
+        entry.connection->stop();
+        entry.deadline = console::TimePoint::min();
+    }
+}
+
+}  // namespace morrowg1::server

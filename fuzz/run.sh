@@ -38,6 +38,7 @@ declare -A readerSources=(
   [xbin_reader]="tools/picture/XBinFormat.cpp tools/picture/XBinCompression.cpp"
   [sauce]="tools/picture/Sauce.cpp"
   [round_trip]="tools/picture"
+  [visitor_input]="server/TelnetInput.cpp server/TerminalTypes.cpp"
 )
 
 # Targets fed ANSI art get its sequences as a dictionary, and inputs long

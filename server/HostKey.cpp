@@ -81,8 +81,8 @@ void writeNewKey(const std::filesystem::path& path) {
     ssh_string_free_char(text);
     const std::filesystem::path temporary = path.string() + ".new." + std::to_string(getpid());
     {
-        console::FileDescriptor file(
-            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFile));
+        console::FileDescriptor file(open(
+            temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFile));
         if (!file.isOpen()) {
             fail(temporary, std::strerror(errno));
         }

@@ -36,8 +36,9 @@ std::optional<HostAndPort> splitAddress(std::string_view addressAndPort) {
     }
     std::string_view host = addressAndPort.substr(0, colon);
     const std::string_view port = addressAndPort.substr(colon + 1);
-    if (port.empty() || port.size() > 5 ||
-        !std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
         return std::nullopt;
     }
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {

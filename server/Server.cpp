@@ -152,8 +152,9 @@ void Server::serviceConnections(console::TimePoint now) {
         entry.connection->service(now);
         entry.deadline = entry.connection->nextDeadline();
     }
-    const auto finished = std::remove_if(connections_.begin(), connections_.end(),
-                                         [](const Entry& entry) { return entry.connection->done(); });
+    const auto finished =
+        std::remove_if(connections_.begin(), connections_.end(),
+                       [](const Entry& entry) { return entry.connection->done(); });
     for (auto entry = finished; entry != connections_.end(); ++entry) {
         if (--perAddress_[entry->host] == 0) {
             perAddress_.erase(entry->host);
@@ -213,8 +214,8 @@ void Server::admit(Accepted accepted) {
         connection = std::make_unique<SshConnection>(bind_, event_, accepted.socket,
                                                      accepted.address, context_);
     } else {
-        connection = std::make_unique<TelnetConnection>(event_, console::FileDescriptor(accepted.socket),
-                                                        accepted.address, context_);
+        connection = std::make_unique<TelnetConnection>(
+            event_, console::FileDescriptor(accepted.socket), accepted.address, context_);
     }
     connections_.push_back(Entry{std::move(connection), accepted.host, console::TimePoint::min()});
 }

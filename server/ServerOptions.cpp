@@ -78,7 +78,8 @@ std::variant<ServerOptions, int> readServerOptions(int argc, char* argv[]) {
         }
         const auto number = numberOf(value);
         if (!number) {
-            return complain(std::string(option) + " takes a whole number above 0, or is not an option");
+            return complain(std::string(option) +
+                            " takes a whole number above 0, or is not an option");
         }
         if (option == "--max-visitors") {
             options.limits.visitors = *number;

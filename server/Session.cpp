@@ -46,8 +46,8 @@ Session::Session(std::string protocol, std::string address, const SessionContext
 
 Session::~Session() {
     const double seconds = std::chrono::duration<double>(Clock::now() - connectedAt_).count();
-    const std::string line = "morrowg1-serve: " + protocol_ + " " + address_ + " " +
-                             terminalType_ + " " + std::to_string(seconds).substr(0, 6) + "s " +
+    const std::string line = "morrowg1-serve: " + protocol_ + " " + address_ + " " + terminalType_ +
+                             " " + std::to_string(seconds).substr(0, 6) + "s " +
                              std::string(describe(ending_.value_or(SessionEnd::Disconnected))) +
                              "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -110,8 +110,9 @@ void Session::service(console::TimePoint now) {
 
 std::optional<console::TimePoint> Session::nextDeadline() const {
     if (!console_) {
-        return ending_ ? std::nullopt
-                       : std::optional<console::TimePoint>(connectedAt_ + context_.limits.logInTime);
+        return ending_
+                   ? std::nullopt
+                   : std::optional<console::TimePoint>(connectedAt_ + context_.limits.logInTime);
     }
     std::optional<console::TimePoint> deadline = console_->wakeAt();
     if (!ending_) {

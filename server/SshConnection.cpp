@@ -32,8 +32,8 @@ std::string lowerCase(std::string_view text) {
 
 }  // namespace
 
-SshConnection::SshConnection(ssh_bind bind, ssh_event event, int socket,
-                             const std::string& address, const SessionContext& context)
+SshConnection::SshConnection(ssh_bind bind, ssh_event event, int socket, const std::string& address,
+                             const SessionContext& context)
     : limits_(context.limits), event_(event), ssh_(ssh_new()), session_("ssh", address, context) {
     if (ssh_ == nullptr || ssh_bind_accept_fd(bind, ssh_, socket) != SSH_OK) {
         ::close(socket);
@@ -124,7 +124,8 @@ void SshConnection::flushOutput() {
             break;
         }
         const std::size_t count = std::min({output.size(), std::size_t{window}, kLargestWrite});
-        const int written = ssh_channel_write(channel_, output.data(), static_cast<uint32_t>(count));
+        const int written =
+            ssh_channel_write(channel_, output.data(), static_cast<uint32_t>(count));
         if (written <= 0) {
             if (written == SSH_ERROR) {
                 session_.end(SessionEnd::Disconnected);
@@ -134,7 +135,8 @@ void SshConnection::flushOutput() {
         output.erase(0, static_cast<std::size_t>(written));
     }
     const std::uint32_t window = ssh_channel_window_size(channel_);
-    const std::size_t unread = output.size() + (openingWindow_ > window ? openingWindow_ - window : 0);
+    const std::size_t unread =
+        output.size() + (openingWindow_ > window ? openingWindow_ - window : 0);
     if (unread > limits().unreadOutput) {
         session_.end(SessionEnd::UnreadOutput);
     }

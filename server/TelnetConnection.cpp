@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -18,9 +19,9 @@ namespace {
 constexpr std::chrono::seconds kNegotiationTime{2};
 constexpr std::chrono::seconds kClosingGrace{2};
 constexpr std::size_t kReadChunk = 4096;
-// The kernel holds at most this much unread output for the client; the
-// rest waits here, where it is counted against the limit.
-constexpr int kSocketSendBuffer = 64 * 1024;
+// The kernel holds at most this much unread output for the client, or the
+// limit if it is smaller; the rest waits here, where it is counted.
+constexpr std::size_t kSocketSendBuffer = 64 * 1024;
 
 constexpr std::array<telnet_telopt_t, 6> kOptions{{
     {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
@@ -40,7 +41,8 @@ TelnetConnection::TelnetConnection(ssh_event event, console::FileDescriptor sock
       socket_(std::move(socket)),
       session_("telnet", address, context),
       connectedAt_(std::chrono::steady_clock::now()) {
-    setsockopt(socket_.get(), SOL_SOCKET, SO_SNDBUF, &kSocketSendBuffer, sizeof kSocketSendBuffer);
+    const int sendBuffer = static_cast<int>(std::min(kSocketSendBuffer, limits_.unreadOutput));
+    setsockopt(socket_.get(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     telnet_ = telnet_init(kOptions.data(), telnetEvent, 0, this);
     if (telnet_ == nullptr) {
         session_.end(SessionEnd::ProtocolError);
@@ -107,9 +109,7 @@ void TelnetConnection::service(console::TimePoint now) {
         return;
     }
     sendToSocket();
-    watch(static_cast<short>(peerClosed_        ? 0
-                             : toSocket_.empty() ? POLLIN
-                                                 : POLLIN | POLLOUT));
+    watch(static_cast<short>(peerClosed_ ? 0 : toSocket_.empty() ? POLLIN : POLLIN | POLLOUT));
 }
 
 std::optional<console::TimePoint> TelnetConnection::nextDeadline() const {
@@ -177,14 +177,15 @@ void TelnetConnection::handle(const telnet_event_t& event) {
         case TELNET_EV_TTYPE:
             if (event.ttype.cmd == TELNET_TTYPE_IS && !typeSettled_) {
                 typeSettled_ = true;
-                terminal_.typeName = terminalTypeName(event.ttype.name == nullptr ? "" : event.ttype.name);
-                terminal_.codePage437 =
-                    terminal_.typeName && wantsCodePage437(*terminal_.typeName);
+                terminal_.typeName =
+                    terminalTypeName(event.ttype.name == nullptr ? "" : event.ttype.name);
+                terminal_.codePage437 = terminal_.typeName && wantsCodePage437(*terminal_.typeName);
             }
             break;
         case TELNET_EV_SUBNEGOTIATION:
             if (event.sub.telopt == TELNET_TELOPT_NAWS) {
-                if (const auto size = nawsWindowSize(std::string_view(event.sub.buffer, event.sub.size))) {
+                if (const auto size =
+                        nawsWindowSize(std::string_view(event.sub.buffer, event.sub.size))) {
                     terminal_.size = size;
                     session_.resized(*size);
                 }

@@ -28,8 +28,9 @@ std::optional<std::string> terminalTypeName(std::string_view sent) {
         return std::nullopt;
     }
     std::string name(sent);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
     return name;
 }
 

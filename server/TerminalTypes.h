@@ -28,9 +28,9 @@ bool wantsCodePage437(std::string_view typeName);
 std::optional<console::WindowSize> windowSizeOf(long rows, long columns);
 
 struct TerminalDescriptionSent {
-    std::optional<std::string> typeName;
-    std::optional<std::string> colourTerm;
-    std::optional<console::WindowSize> size;
+    std::optional<std::string> typeName = std::nullopt;
+    std::optional<std::string> colourTerm = std::nullopt;
+    std::optional<console::WindowSize> size = std::nullopt;
     bool codePage437 = false;
 };
 

@@ -94,8 +94,8 @@ void VisitorConsole::runIntro() {
         console::Console console(console::ConsoleParts{
             .makeDisplay =
                 [this, &terminal, &clock, keyboard](console::TextScreen& page) {
-                    return std::make_unique<console::TerminalDisplay>(terminal, clock,
-                                                                      capabilities_, page, keyboard);
+                    return std::make_unique<console::TerminalDisplay>(
+                        terminal, clock, capabilities_, page, keyboard);
                 },
             .keys = std::move(keys),
             .pictures = pictures_,

@@ -19,9 +19,9 @@
 namespace morrowg1::server {
 
 struct VisitorTerminal {
-    console::TerminalCapabilities capabilities;
+    console::TerminalCapabilities capabilities = {};
     // None: the client did not say; the page is then taken to fit.
-    std::optional<console::WindowSize> size;
+    std::optional<console::WindowSize> size = std::nullopt;
 };
 
 class VisitorConsole final : private console::Terminal, private console::Clock {

@@ -69,9 +69,7 @@ struct ByteTable {
     constexpr ByteTable() {
         for (std::size_t code = 0; code < bytes.size(); ++code) {
             const auto value = static_cast<std::uint8_t>(code);
-            bytes[code] = takenAsControl(value) ? '?'
-                          : value == 0          ? ' '
-                                                : static_cast<char>(value);
+            bytes[code] = takenAsControl(value) ? '?' : value == 0 ? ' ' : static_cast<char>(value);
         }
     }
 };

@@ -63,6 +63,13 @@ struct SessionOptions {
     // A program that runs the intro (valgrind, say) and its arguments
     // before the intro's path.
     std::vector<std::string> launcher = {};
+    // Another way to the intro instead of the program itself: a client of
+    // the server, with its arguments.
+    std::vector<std::string> client = {};
+    // TERM instead of the one the colour naming needs.
+    std::string terminalType = {};
+    // The terminal shows code page 437 bytes, as a BBS client does.
+    bool codePage437 = false;
 };
 
 // One run of the program on a terminal that shows a shell prompt first.
@@ -71,8 +78,15 @@ class Session {
     explicit Session(const SessionOptions& options = {}) : naming_(options.naming) {
         screen_.feed(kShellScreen);
         screen_.feed(options.shellPen);
+        if (options.codePage437) {
+            screen_.showCodePage437();
+        }
         PtyRunOptions runOptions;
         runOptions.binary = kBinary;
+        if (!options.client.empty()) {
+            runOptions.binary = options.client.front();
+            runOptions.arguments.assign(options.client.begin() + 1, options.client.end());
+        }
         if (!options.launcher.empty()) {
             runOptions.binary = options.launcher.front();
             runOptions.arguments.assign(options.launcher.begin() + 1, options.launcher.end());
@@ -80,7 +94,8 @@ class Session {
         }
         runOptions.workingDirectory = options.workingDirectory;
         runOptions.trueColour = options.naming == ColourNaming::TrueColour;
-        runOptions.terminalType = terminalTypeFor(options.naming);
+        runOptions.terminalType =
+            options.terminalType.empty() ? terminalTypeFor(options.naming) : options.terminalType;
         runOptions.standardInputFile = options.standardInputFile;
         runOptions.standardOutputFile = options.standardOutputFile;
         runOptions.standardInputDescriptor = options.standardInputDescriptor;
@@ -93,6 +108,12 @@ class Session {
     const VirtualTerminal& terminal() const { return screen_.terminal(); }
     PtyRun& run() { return *run_; }
     ColourNaming naming() const { return naming_; }
+    // The emulator first, so the answer to the resize lands in a window of
+    // the new size.
+    void resize(int rows, int columns) {
+        screen_.resize(rows, columns);
+        run_->resize(rows, columns);
+    }
 
     bool waitFor(const std::function<bool(const VirtualTerminal&)>& condition,
                  std::chrono::milliseconds deadline = kGenerousDeadline) {

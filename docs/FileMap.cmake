@@ -5,7 +5,7 @@
 #   cmake -DSOURCE_DIR=DIR -P docs/FileMap.cmake
 cmake_minimum_required(VERSION 3.20)
 
-set(mappedFolders console intro program platform raster window web tools bench fuzz tests/support)
+set(mappedFolders console intro program platform raster window server web tools bench fuzz tests/support)
 set(document "${SOURCE_DIR}/docs/architecture.md")
 
 # The files the map names: "### `FOLDER/`" headings, then lines

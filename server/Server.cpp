@@ -40,6 +40,7 @@ constexpr std::size_t kFibreStack = 64 * 1024;
 // not waited for longer than this.
 constexpr std::chrono::seconds kStopGrace{5};
 constexpr int kAcceptsPerPoll = 64;
+constexpr std::chrono::milliseconds kWakeGrid{4};
 constexpr std::string_view kTooManyVisitors =
     "\r\nToo many visitors just now: please come back later.\r\n";
 
@@ -77,7 +78,11 @@ Server::Server(const ServerOptions& options, console::PictureSource& pictures)
     if (options.ssh) {
         hostKey_ = loadOrMakeHostKey(*options.state);
         bind_ = ssh_bind_new();
+        // What the server allows is its own, not a system configuration's.
+        const bool processConfiguration = false;
         if (bind_ == nullptr ||
+            ssh_bind_options_set(bind_, SSH_BIND_OPTIONS_PROCESS_CONFIG, &processConfiguration) !=
+                SSH_OK ||
             ssh_bind_options_set(bind_, SSH_BIND_OPTIONS_IMPORT_KEY, hostKey_.get()) != SSH_OK) {
             throw std::runtime_error("could not set up SSH with the host key");
         }
@@ -137,8 +142,14 @@ int Server::pollTimeout(console::TimePoint now) const {
     if (*next <= now) {
         return 0;
     }
-    // Rounded up: a wake a little early would only poll again at once.
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+    // Wakes fall on a grid of a quarter frame, so visitors whose times come
+    // close together share one poll: a poll looks at every socket, and one
+    // per visitor's frame would cost more than the frames.
+    const auto gridSteps =
+        (next->time_since_epoch() + kWakeGrid - console::Duration(1)) / kWakeGrid;
+    const console::TimePoint onTheGrid(
+        std::chrono::duration_cast<console::Duration>(gridSteps * kWakeGrid));
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(onTheGrid - now);
     return static_cast<int>(std::min<std::chrono::milliseconds::rep>(wait.count(), 60'000));
 }
 

@@ -41,6 +41,10 @@ SshConnection::SshConnection(ssh_bind bind, ssh_event event, int socket, const s
         state_ = State::Done;
         return;
     }
+    // Compression costs each visitor a zlib stream's memory and the CPU of
+    // every frame, for frames that are small already.
+    ssh_options_set(ssh_, SSH_OPTIONS_COMPRESSION_C_S, "none");
+    ssh_options_set(ssh_, SSH_OPTIONS_COMPRESSION_S_C, "none");
     serverCallbacks_.userdata = this;
     serverCallbacks_.auth_none_function = authNone;
     serverCallbacks_.channel_open_request_session_function = openSessionChannel;

@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "console/interfaces/Clock.h"
+#include "server/Poller.h"
 
 namespace morrowg1::server {
 
-class Connection {
+// Told by the poll when its socket is ready.
+class Connection : public PollTarget {
   public:
-    virtual ~Connection() = default;
     // After every poll: runs the visitor's intro when due, moves their
     // bytes, and watches their limits.
     virtual void service(console::TimePoint now) = 0;

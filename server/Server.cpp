@@ -1,8 +1,8 @@
 #include "server/Server.h"
 
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -69,12 +69,8 @@ void logLine(const std::string& line) {
 Server::Server(const ServerOptions& options, console::PictureSource& pictures)
     : limits_(options.limits),
       context_{limits_, pictures, kFibreStack},
-      event_(ssh_event_new()),
       signals_(blockedSignals()) {
-    if (event_ == nullptr) {
-        throw std::runtime_error("could not make the event loop");
-    }
-    ssh_event_add_fd(event_, signals_.get(), POLLIN, signalReady, this);
+    poller_.watch(signals_.get(), EPOLLIN, signalsReady_);
     if (options.ssh) {
         hostKey_ = loadOrMakeHostKey(*options.state);
         bind_ = ssh_bind_new();
@@ -87,12 +83,12 @@ Server::Server(const ServerOptions& options, console::PictureSource& pictures)
             throw std::runtime_error("could not set up SSH with the host key");
         }
         sshListener_ = listenOn(*options.ssh);
-        ssh_event_add_fd(event_, sshListener_.get(), POLLIN, sshListenerReady, this);
+        poller_.watch(sshListener_.get(), EPOLLIN, sshReady_);
         logLine("ssh on " + localAddress(sshListener_.get()));
     }
     if (options.telnet) {
         telnetListener_ = listenOn(*options.telnet);
-        ssh_event_add_fd(event_, telnetListener_.get(), POLLIN, telnetListenerReady, this);
+        poller_.watch(telnetListener_.get(), EPOLLIN, telnetReady_);
         logLine("telnet on " + localAddress(telnetListener_.get()));
     }
 }
@@ -102,14 +98,11 @@ Server::~Server() {
     if (bind_ != nullptr) {
         ssh_bind_free(bind_);
     }
-    if (event_ != nullptr) {
-        ssh_event_free(event_);
-    }
 }
 
 void Server::run() {
     for (;;) {
-        ssh_event_dopoll(event_, pollTimeout(std::chrono::steady_clock::now()));
+        poller_.wait(pollTimeout(std::chrono::steady_clock::now()));
         if (signalled_ && !stopping_) {
             beginStop();
         }
@@ -153,7 +146,8 @@ int Server::pollTimeout(console::TimePoint now) const {
     return static_cast<int>(std::min<std::chrono::milliseconds::rep>(wait.count(), 60'000));
 }
 
-// Only connections that something reached, or whose time came, are looked at.
+// Only connections that something reached, or whose time came, are looked
+// at: a thousand waiting visitors cost a wake nothing.
 void Server::serviceConnections(console::TimePoint now) {
     for (Entry& entry : connections_) {
         const bool touched = entry.connection->takeTouched();
@@ -174,26 +168,15 @@ void Server::serviceConnections(console::TimePoint now) {
     connections_.erase(finished, connections_.end());
 }
 
-int Server::sshListenerReady(socket_t socket, int, void* self) {
-    static_cast<Server*>(self)->acceptAll(socket, Protocol::Ssh);
-    return 0;
-}
-
-int Server::telnetListenerReady(socket_t socket, int, void* self) {
-    static_cast<Server*>(self)->acceptAll(socket, Protocol::Telnet);
-    return 0;
-}
-
-int Server::signalReady(socket_t socket, int, void* self) {
+void Server::takeSignals() {
     signalfd_siginfo information{};
-    while (read(socket, &information, sizeof information) == sizeof information) {
-        static_cast<Server*>(self)->signalled_ = true;
+    while (read(signals_.get(), &information, sizeof information) == sizeof information) {
+        signalled_ = true;
     }
-    return 0;
 }
 
 // Inside the poll only the sockets are taken; the connections are made
-// after it, since a poll's callback must not change what the poll watches.
+// after it, with the limits looked at once for each.
 void Server::acceptAll(int listener, Protocol protocol) {
     for (int count = 0; count < kAcceptsPerPoll && !stopping_; ++count) {
         sockaddr_storage peer{};
@@ -222,11 +205,11 @@ void Server::admit(Accepted accepted) {
     ++perAddress_[accepted.host];
     std::unique_ptr<Connection> connection;
     if (accepted.protocol == Protocol::Ssh) {
-        connection = std::make_unique<SshConnection>(bind_, event_, accepted.socket,
+        connection = std::make_unique<SshConnection>(bind_, poller_, accepted.socket,
                                                      accepted.address, context_);
     } else {
         connection = std::make_unique<TelnetConnection>(
-            event_, console::FileDescriptor(accepted.socket), accepted.address, context_);
+            poller_, console::FileDescriptor(accepted.socket), accepted.address, context_);
     }
     connections_.push_back(Entry{std::move(connection), accepted.host, console::TimePoint::min()});
 }
@@ -248,7 +231,9 @@ void Server::beginStop() {
     stopDeadline_ = std::chrono::steady_clock::now() + kStopGrace;
     for (console::FileDescriptor* listener : {&sshListener_, &telnetListener_}) {
         if (listener->isOpen()) {
-            ssh_event_remove_fd(event_, listener->get());
+            poller_.forget(listener->get(), listener == &sshListener_
+                                                ? static_cast<PollTarget&>(sshReady_)
+                                                : telnetReady_);
             listener->close();
         }
     }

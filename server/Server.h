@@ -6,6 +6,7 @@
 #include <libssh/libssh.h>
 #include <libssh/server.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "console/interfaces/FileDescriptor.h"
 #include "server/Connection.h"
 #include "server/HostKey.h"
+#include "server/Poller.h"
 #include "server/ServerOptions.h"
 #include "server/Session.h"
 
@@ -48,9 +50,17 @@ class Server {
         std::optional<console::TimePoint> deadline;
     };
 
-    static int sshListenerReady(socket_t socket, int events, void* self);
-    static int telnetListenerReady(socket_t socket, int events, void* self);
-    static int signalReady(socket_t socket, int events, void* self);
+    // What the poll tells of a listener or of the signals.
+    class Ready final : public PollTarget {
+      public:
+        explicit Ready(std::function<void()> action) : action_(std::move(action)) {}
+        void ready(std::uint32_t) override { action_(); }
+
+      private:
+        std::function<void()> action_;
+    };
+
+    void takeSignals();
     void acceptAll(int listener, Protocol protocol);
     void admit(Accepted accepted);
     void refuse(const Accepted& accepted, std::string_view why);
@@ -60,12 +70,15 @@ class Server {
 
     Limits limits_;
     SessionContext context_;
-    ssh_event event_ = nullptr;
+    Poller poller_;
     ssh_bind bind_ = nullptr;
     HostKey hostKey_;
     console::FileDescriptor sshListener_;
     console::FileDescriptor telnetListener_;
     console::FileDescriptor signals_;
+    Ready signalsReady_{[this] { takeSignals(); }};
+    Ready sshReady_{[this] { acceptAll(sshListener_.get(), Protocol::Ssh); }};
+    Ready telnetReady_{[this] { acceptAll(telnetListener_.get(), Protocol::Telnet); }};
     std::vector<Accepted> accepted_;
     std::vector<Entry> connections_;
     std::map<std::string, std::size_t> perAddress_;

@@ -1,5 +1,6 @@
 #include "server/SshConnection.h"
 
+#include <sys/epoll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,10 +33,15 @@ std::string lowerCase(std::string_view text) {
 
 }  // namespace
 
-SshConnection::SshConnection(ssh_bind bind, ssh_event event, int socket, const std::string& address,
+SshConnection::SshConnection(ssh_bind bind, Poller& poller, int socket, const std::string& address,
                              const SessionContext& context)
-    : limits_(context.limits), event_(event), ssh_(ssh_new()), session_("ssh", address, context) {
-    if (ssh_ == nullptr || ssh_bind_accept_fd(bind, ssh_, socket) != SSH_OK) {
+    : limits_(context.limits),
+      poller_(poller),
+      event_(ssh_event_new()),
+      ssh_(ssh_new()),
+      socket_(socket),
+      session_("ssh", address, context) {
+    if (event_ == nullptr || ssh_ == nullptr || ssh_bind_accept_fd(bind, ssh_, socket) != SSH_OK) {
         ::close(socket);
         session_.end(SessionEnd::ProtocolError);
         state_ = State::Done;
@@ -55,14 +61,38 @@ SshConnection::SshConnection(ssh_bind bind, ssh_event event, int socket, const s
     keyExchange();
     if (state_ != State::Done) {
         ssh_event_add_session(event_, ssh_);
+        watchSocket();
     }
 }
 
 SshConnection::~SshConnection() {
+    poller_.forget(socket_, *this);
     if (ssh_ != nullptr) {
-        ssh_event_remove_session(event_, ssh_);
+        if (event_ != nullptr) {
+            ssh_event_remove_session(event_, ssh_);
+        }
         ssh_free(ssh_);
     }
+    if (event_ != nullptr) {
+        ssh_event_free(event_);
+    }
+}
+
+void SshConnection::ready(std::uint32_t) {
+    touch();
+    if (state_ != State::Done) {
+        ssh_event_dopoll(event_, 0);
+    }
+}
+
+// Writable is asked for only while libssh holds bytes the socket did not take.
+void SshConnection::watchSocket() {
+    if (state_ == State::Done || ssh_get_fd(ssh_) != socket_) {
+        poller_.forget(socket_, *this);
+        return;
+    }
+    const bool writing = (ssh_get_poll_flags(ssh_) & SSH_WRITE_PENDING) != 0;
+    poller_.watch(socket_, writing ? EPOLLIN | EPOLLOUT : EPOLLIN, *this);
 }
 
 // Started here; the poll carries it on, and the log-in callback tells that
@@ -88,6 +118,7 @@ void SshConnection::service(console::TimePoint now) {
         if (session_.ending()) {
             disconnect();
         }
+        watchSocket();
         return;
     }
     if (state_ == State::Running) {
@@ -105,6 +136,7 @@ void SshConnection::service(console::TimePoint now) {
          session_.ending() == SessionEnd::Disconnected)) {
         disconnect();
     }
+    watchSocket();
 }
 
 std::optional<console::TimePoint> SshConnection::nextDeadline() const {
@@ -137,6 +169,12 @@ void SshConnection::flushOutput() {
             break;
         }
         output.erase(0, static_cast<std::size_t>(written));
+    }
+    // libssh sends what it was given only when its poll says the socket is
+    // writable, which a socket with room is at once: asked now, a frame
+    // costs one look at one socket instead of two changes to the watch.
+    if ((ssh_get_poll_flags(ssh_) & SSH_WRITE_PENDING) != 0) {
+        ssh_event_dopoll(event_, 0);
     }
     const std::uint32_t window = ssh_channel_window_size(channel_);
     const std::size_t unread =

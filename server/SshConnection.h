@@ -18,12 +18,13 @@ namespace morrowg1::server {
 class SshConnection final : public Connection {
   public:
     // Takes the accepted socket, which the SSH session closes when it goes.
-    SshConnection(ssh_bind bind, ssh_event event, int socket, const std::string& address,
+    SshConnection(ssh_bind bind, Poller& poller, int socket, const std::string& address,
                   const SessionContext& context);
     ~SshConnection() override;
     SshConnection(const SshConnection&) = delete;
     SshConnection& operator=(const SshConnection&) = delete;
 
+    void ready(std::uint32_t events) override;
     void service(console::TimePoint now) override;
     std::optional<console::TimePoint> nextDeadline() const override;
     void stop() override { session_.end(SessionEnd::ServerStopping); }
@@ -55,11 +56,16 @@ class SshConnection final : public Connection {
     void flushOutput();
     void closeChannel(console::TimePoint now);
     void disconnect();
+    void watchSocket();
     const Limits& limits() const { return limits_; }
 
     const Limits& limits_;
-    ssh_event event_;
+    Poller& poller_;
+    // The session's own poll, run when the server's says its socket is
+    // ready: libssh reads, writes and answers there.
+    ssh_event event_ = nullptr;
     ssh_session ssh_;
+    int socket_;
     ssh_channel channel_ = nullptr;
     ssh_server_callbacks_struct serverCallbacks_{};
     ssh_channel_callbacks_struct channelCallbacks_{};

@@ -1,6 +1,6 @@
 #include "server/TelnetConnection.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -34,10 +34,10 @@ constexpr std::array<telnet_telopt_t, 6> kOptions{{
 
 }  // namespace
 
-TelnetConnection::TelnetConnection(ssh_event event, console::FileDescriptor socket,
+TelnetConnection::TelnetConnection(Poller& poller, console::FileDescriptor socket,
                                    const std::string& address, const SessionContext& context)
     : limits_(context.limits),
-      event_(event),
+      poller_(poller),
       socket_(std::move(socket)),
       session_("telnet", address, context),
       connectedAt_(std::chrono::steady_clock::now()) {
@@ -57,13 +57,11 @@ TelnetConnection::TelnetConnection(ssh_event event, console::FileDescriptor sock
     telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_TTYPE);
     telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_NAWS);
     sendToSocket();
-    watch(POLLIN);
+    watch(EPOLLIN);
 }
 
 TelnetConnection::~TelnetConnection() {
-    if (watching_ != 0) {
-        ssh_event_remove_fd(event_, socket_.get());
-    }
+    poller_.forget(socket_.get(), *this);
     if (telnet_ != nullptr) {
         telnet_free(telnet_);
     }
@@ -109,7 +107,9 @@ void TelnetConnection::service(console::TimePoint now) {
         return;
     }
     sendToSocket();
-    watch(static_cast<short>(peerClosed_ ? 0 : toSocket_.empty() ? POLLIN : POLLIN | POLLOUT));
+    watch(peerClosed_         ? 0u
+          : toSocket_.empty() ? std::uint32_t{EPOLLIN}
+                              : std::uint32_t{EPOLLIN | EPOLLOUT});
 }
 
 std::optional<console::TimePoint> TelnetConnection::nextDeadline() const {
@@ -126,16 +126,14 @@ std::optional<console::TimePoint> TelnetConnection::nextDeadline() const {
     return deadline;
 }
 
-int TelnetConnection::socketReady(socket_t, int events, void* self) {
-    auto& visitor = *static_cast<TelnetConnection*>(self);
-    visitor.touch();
-    if ((events & (POLLIN | POLLHUP | POLLERR)) != 0) {
-        visitor.receive();
+void TelnetConnection::ready(std::uint32_t events) {
+    touch();
+    if ((events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0) {
+        receive();
     }
-    if ((events & POLLOUT) != 0) {
-        visitor.sendToSocket();
+    if ((events & EPOLLOUT) != 0) {
+        sendToSocket();
     }
-    return 0;
 }
 
 void TelnetConnection::receive() {
@@ -240,18 +238,16 @@ void TelnetConnection::sendToSocket() {
     }
 }
 
-// The poll is told again only when what it watches for changes, and never
-// from inside its own callbacks.
-void TelnetConnection::watch(short events) {
+// The poll is told again only when what it watches for changes.
+void TelnetConnection::watch(std::uint32_t events) {
     if (events == watching_) {
         return;
     }
-    if (watching_ != 0) {
-        ssh_event_remove_fd(event_, socket_.get());
-    }
     watching_ = events;
-    if (events != 0) {
-        ssh_event_add_fd(event_, socket_.get(), events, socketReady, this);
+    if (events == 0) {
+        poller_.forget(socket_.get(), *this);
+    } else {
+        poller_.watch(socket_.get(), events, *this);
     }
 }
 

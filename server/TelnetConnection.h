@@ -3,8 +3,11 @@
 // window changes; the socket read and written without ever waiting.
 #pragma once
 
-#include <libssh/libssh.h>
+// libtelnet.h uses size_t without a header of its own for it.
+#include <cstddef>
+// clang-format off
 #include <libtelnet.h>
+// clang-format on
 
 #include <optional>
 #include <string>
@@ -18,7 +21,7 @@ namespace morrowg1::server {
 
 class TelnetConnection final : public Connection {
   public:
-    TelnetConnection(ssh_event event, console::FileDescriptor socket, const std::string& address,
+    TelnetConnection(Poller& poller, console::FileDescriptor socket, const std::string& address,
                      const SessionContext& context);
     ~TelnetConnection() override;
     TelnetConnection(const TelnetConnection&) = delete;
@@ -32,18 +35,18 @@ class TelnetConnection final : public Connection {
   private:
     enum class State { Negotiating, Running, Closing, Done };
 
-    static int socketReady(socket_t socket, int events, void* self);
+    void ready(std::uint32_t events) override;
     static void telnetEvent(telnet_t* telnet, telnet_event_t* event, void* self);
     void handle(const telnet_event_t& event);
     void receive();
     void keysArrived(std::string_view bytes);
     void startIntro();
     void sendToSocket();
-    void watch(short events);
+    void watch(std::uint32_t events);
     void close();
 
     const Limits& limits_;
-    ssh_event event_;
+    Poller& poller_;
     console::FileDescriptor socket_;
     telnet_t* telnet_ = nullptr;
     Session session_;
@@ -54,7 +57,7 @@ class TelnetConnection final : public Connection {
     std::string toSocket_;
     console::TimePoint connectedAt_;
     console::TimePoint closingSince_{};
-    short watching_ = 0;
+    std::uint32_t watching_ = 0;
     bool typeSettled_ = false;
     bool sizeSettled_ = false;
     bool peerClosed_ = false;

@@ -101,7 +101,7 @@ async def run(arguments):
     server = subprocess.Popen(
         ["taskset", "-c", arguments.cores, os.path.abspath(arguments.server), "--ssh", "127.0.0.1:0",
          "--state", state, "--max-visitors", str(total), "--max-per-address", str(total),
-         "--idle-time", "3600"],
+         "--idle-time", "3600", "--login-time", "600"],
         cwd=arguments.pictures, stderr=subprocess.PIPE, text=True)
     try:
         line = server.stderr.readline()

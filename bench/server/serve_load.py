@@ -82,11 +82,19 @@ async def until(condition, seconds):
     return condition()
 
 
-async def connect_all(port, count, batch):
+async def connect_all(port, count, batch, press_on=False):
+    """Connects in batches; with press_on, each batch presses a key once in the
+    shimmer, so that only the newest batch shimmers while the rest connect."""
     visitors = []
     for start in range(0, count, batch):
-        visitors += await asyncio.gather(
+        batch_visitors = await asyncio.gather(
             *(visit(port) for _ in range(min(batch, count - start))))
+        if press_on:
+            if not await in_shimmer(batch_visitors):
+                sys.exit("not every visitor reached the shimmer")
+            for _, channel, _ in batch_visitors:
+                channel.write(" ")
+        visitors += batch_visitors
     return visitors
 
 
@@ -111,11 +119,7 @@ async def run(arguments):
         await asyncio.sleep(0.5)
         baseline = rss_bytes(server.pid)
 
-        waiting = await connect_all(port, arguments.visitors, arguments.batch)
-        if not await in_shimmer(waiting):
-            sys.exit("not every visitor reached the shimmer")
-        for _, channel, _ in waiting:
-            channel.write(" ")
+        waiting = await connect_all(port, arguments.visitors, arguments.batch, press_on=True)
         # The story page drawn, then still.
         await asyncio.sleep(4)
         connected_rss = rss_bytes(server.pid)

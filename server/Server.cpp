@@ -1,6 +1,7 @@
 #include "server/Server.h"
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/signalfd.h>
@@ -203,6 +204,10 @@ void Server::admit(Accepted accepted) {
         return;
     }
     ++perAddress_[accepted.host];
+    // A frame goes out when it is written, not when the last one's
+    // acknowledgement comes back: the client may hold that back for 40 ms.
+    const int noDelay = 1;
+    setsockopt(accepted.socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     std::unique_ptr<Connection> connection;
     if (accepted.protocol == Protocol::Ssh) {
         connection = std::make_unique<SshConnection>(bind_, poller_, accepted.socket,

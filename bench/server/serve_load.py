@@ -51,11 +51,16 @@ class Visitor(asyncssh.SSHClientSession):
     def __init__(self):
         self.received = 0
         self.arrived = asyncio.Event()
-        self.last_byte_at = 0.0
+        self.watching_for_top = False
+        self.top_drawn_at = None
 
     def data_received(self, data, datatype):
         self.received += len(data)
-        self.last_byte_at = time.monotonic()
+        # The shimmer draws on row 23 only; the wipe after a key starts at
+        # the top row, which a cursor move to row 1 tells.
+        if self.watching_for_top and self.top_drawn_at is None and (
+                "\x1b[H" in data or "\x1b[1H" in data or "\x1b[1;" in data):
+            self.top_drawn_at = time.monotonic()
         # The display's cursor question, answered as a terminal would.
         if "\x1b[6n" in data:
             self.channel.write("\x1b[1;1R")
@@ -143,14 +148,16 @@ async def run(arguments):
         shimmer_cpu = (cpu_seconds(server.pid) - start) / arguments.seconds
 
         latencies = []
+        sent_at = {}
         for _, channel, visitor in shimmering:
-            before = visitor.received
-            sent_at = time.monotonic()
+            visitor.watching_for_top = True
+            sent_at[id(visitor)] = time.monotonic()
             channel.write(" ")
-            # Shimmer steps keep coming until the key is taken: the first
-            # byte of the wipe is the first after a frame's quiet.
-            await until(lambda: visitor.received > before + 1500, 5)
-            latencies.append(visitor.last_byte_at - sent_at)
+        await until(lambda: all(v.top_drawn_at for _, _, v in shimmering), 10)
+        for _, _, visitor in shimmering:
+            if visitor.top_drawn_at is None:
+                sys.exit("a key did not reach the next stage")
+            latencies.append(visitor.top_drawn_at - sent_at[id(visitor)])
         print(f"visitors waiting on a still page: {arguments.visitors}")
         print(f"server memory at start: {baseline / 1024:.0f} KB")
         print(f"server memory with them: {connected_rss / 1024 / 1024:.1f} MB, "
@@ -160,7 +167,7 @@ async def run(arguments):
         print(f"server CPU with them: {shimmer_cpu * 100:.1f} % of a core "
               f"(cores {arguments.cores})")
         print(f"server memory then: {rss_bytes(server.pid) / 1024 / 1024:.1f} MB")
-        print(f"a key to the next stage's bytes: median "
+        print(f"a key to the next stage's first bytes, all {len(latencies)} pressed at once: median "
               f"{statistics.median(latencies) * 1000:.0f} ms, "
               f"slowest {max(latencies) * 1000:.0f} ms")
         for connection, _, _ in waiting + shimmering:

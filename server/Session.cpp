@@ -1,5 +1,6 @@
 #include "server/Session.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@ namespace morrowg1::server {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr std::size_t kDurationLength = 32;
 
 bool visitorStillThere(SessionEnd end) {
     return end != SessionEnd::Disconnected && end != SessionEnd::UnreadOutput &&
@@ -46,10 +48,13 @@ Session::Session(std::string protocol, std::string address, const SessionContext
 
 Session::~Session() {
     const double seconds = std::chrono::duration<double>(Clock::now() - connectedAt_).count();
+    std::array<char, kDurationLength> duration{};
+    std::snprintf(duration.data(), duration.size(), "%.1fs", seconds);
     const std::string line = "morrowg1-serve: " + protocol_ + " " + address_ + " " + terminalType_ +
-                             " " + std::to_string(seconds).substr(0, 6) + "s " +
+                             " " + duration.data() + " " +
                              std::string(describe(ending_.value_or(SessionEnd::Disconnected))) +
                              "\n";
+    // One write, so the lines of sessions that end together never mix.
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,6 +43,9 @@ constexpr std::size_t kFibreStack = 64 * 1024;
 constexpr std::chrono::seconds kStopGrace{5};
 constexpr int kAcceptsPerPoll = 64;
 constexpr std::chrono::milliseconds kWakeGrid{4};
+// The server's own: standard streams, listeners, the signals, the epoll set,
+// picture files being read, with room to spare.
+constexpr rlim_t kDescriptorsKept = 32;
 constexpr std::string_view kTooManyVisitors =
     "\r\nToo many visitors just now: please come back later.\r\n";
 
@@ -65,10 +69,31 @@ void logLine(const std::string& line) {
     std::fwrite(whole.data(), 1, whole.size(), stderr);
 }
 
+// Each visitor holds one descriptor. A limit on visitors above what the
+// system allows would make a refused accept fire again at once, so it is
+// brought down to fit.
+Limits fittedToDescriptors(Limits limits) {
+    rlimit descriptors{};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0) {
+        return limits;
+    }
+    descriptors.rlim_cur = descriptors.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+    getrlimit(RLIMIT_NOFILE, &descriptors);
+    const rlim_t room =
+        descriptors.rlim_cur > kDescriptorsKept ? descriptors.rlim_cur - kDescriptorsKept : 1;
+    if (descriptors.rlim_cur != RLIM_INFINITY && limits.visitors > room) {
+        limits.visitors = static_cast<std::size_t>(room);
+        logLine("only " + std::to_string(room) +
+                " visitors at once: the system allows no more open files");
+    }
+    return limits;
+}
+
 }  // namespace
 
 Server::Server(const ServerOptions& options, console::PictureSource& pictures)
-    : limits_(options.limits),
+    : limits_(fittedToDescriptors(options.limits)),
       context_{limits_, pictures, kFibreStack},
       signals_(blockedSignals()) {
     poller_.watch(signals_.get(), EPOLLIN, signalsReady_);

@@ -98,16 +98,18 @@ Server::Server(const ServerOptions& options, console::PictureSource& pictures)
       signals_(blockedSignals()) {
     poller_.watch(signals_.get(), EPOLLIN, signalsReady_);
     if (options.ssh) {
-        hostKey_ = loadOrMakeHostKey(*options.state);
+        HostKey hostKey = loadOrMakeHostKey(*options.state);
         bind_ = ssh_bind_new();
         // What the server allows is its own, not a system configuration's.
         const bool processConfiguration = false;
         if (bind_ == nullptr ||
             ssh_bind_options_set(bind_, SSH_BIND_OPTIONS_PROCESS_CONFIG, &processConfiguration) !=
                 SSH_OK ||
-            ssh_bind_options_set(bind_, SSH_BIND_OPTIONS_IMPORT_KEY, hostKey_.get()) != SSH_OK) {
+            ssh_bind_options_set(bind_, SSH_BIND_OPTIONS_IMPORT_KEY, hostKey.get()) != SSH_OK) {
             throw std::runtime_error("could not set up SSH with the host key");
         }
+        // The bind owns the key now, and frees it with itself.
+        static_cast<void>(hostKey.release());
         sshListener_ = listenOn(*options.ssh);
         poller_.watch(sshListener_.get(), EPOLLIN, sshReady_);
         logLine("ssh on " + localAddress(sshListener_.get()));

@@ -72,7 +72,6 @@ class Server {
     SessionContext context_;
     Poller poller_;
     ssh_bind bind_ = nullptr;
-    HostKey hostKey_;
     console::FileDescriptor sshListener_;
     console::FileDescriptor telnetListener_;
     console::FileDescriptor signals_;

@@ -1,6 +1,7 @@
 #include "tests/e2e/ServerRun.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -53,8 +54,15 @@ ServerRun::ServerRun(const std::filesystem::path& stateDirectory,
     }
 }
 
+// A server that does not end well at the end of a test (a sanitizer's
+// report, a leak, a hang) fails that test, its log shown.
 ServerRun::~ServerRun() {
-    stop();
+    if (pid_ > 0) {
+        const auto status = stop();
+        if (status != 0) {
+            ADD_FAILURE() << "the server did not stop with exit status 0\n" << log_;
+        }
+    }
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);

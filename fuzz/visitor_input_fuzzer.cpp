@@ -1,7 +1,7 @@
 // What the server reads of a visitor's bytes beyond libssh and libtelnet:
 // keys in chunks of any size through the telnet line-end filter, which
-// gives the same keys however the bytes were cut, never a CR followed by LF
-// or NUL, and never more bytes than came; a NAWS payload as a size within
+// gives the same keys however the bytes were cut, every CR kept and only
+// the LF or NUL right after one dropped; a NAWS payload as a size within
 // bounds or none; a terminal type as a terminfo name of safe characters in
 // lower case or none.
 #include <algorithm>
@@ -41,10 +41,17 @@ void checkLineEnds(FuzzInput& input) {
     TelnetLineEnds whole;
     whole.take(sent, keysAtOnce);
     require(keysInChunks == keysAtOnce, "the keys depend on how the bytes were cut");
-    require(keysAtOnce.size() <= sent.size(), "more keys than bytes");
-    require(keysAtOnce.find("\r\n") == std::string::npos, "a CR LF went through");
-    require(keysAtOnce.find(std::string_view("\r\0", 2)) == std::string::npos,
-            "a CR NUL went through");
+    std::size_t lineEndTails = 0;
+    for (std::size_t index = 1; index < sent.size(); ++index) {
+        if (sent[index - 1] == '\r' && (sent[index] == '\n' || sent[index] == '\0')) {
+            ++lineEndTails;
+        }
+    }
+    require(keysAtOnce.size() + lineEndTails == sent.size(),
+            "a byte other than a line end's LF or NUL was dropped, or one of them kept");
+    require(std::count(keysAtOnce.begin(), keysAtOnce.end(), '\r') ==
+                std::count(sent.begin(), sent.end(), '\r'),
+            "a CR was lost");
 }
 
 void checkWindowSize(std::string_view payload) {

@@ -1,6 +1,7 @@
 #include "console/display/TerminalProbe.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "console/rendering/CursorMotion.h"
 #include "console/rendering/TerminalSequences.h"
@@ -18,7 +19,8 @@ constexpr int kVt220 = 62;
 // The probe glyphs: a REP after the first is kept by every terminal that has
 // REP; one after the second is lost by some (tmux before 3.5).
 constexpr std::string_view kAsciiProbeGlyph = "A";
-constexpr std::string_view kNonAsciiProbeGlyph = "\u2591";
+// The light shade, as the terminal is sent it: code page 437's 0xB0 is it.
+constexpr std::uint8_t kNonAsciiProbeCode = 0xB0;
 // Where the cursor stands after a probe glyph and one repeat of it.
 constexpr int kColumnAfterRepeat = 3;
 
@@ -64,7 +66,7 @@ std::string TerminalProbe::secondQueries(int probeRow) {
         out += sequence::kTcCapabilityQuery;
     }
     appendRepeatProbe(out, probeRow, kAsciiProbeGlyph);
-    appendRepeatProbe(out, probeRow, kNonAsciiProbeGlyph);
+    appendRepeatProbe(out, probeRow, glyphBytes(kNonAsciiProbeCode, named_));
     out += sequence::kDeviceAttributesQuery;
     return out;
 }
@@ -145,6 +147,8 @@ TerminalCapabilities TerminalProbe::capabilities() const {
     capabilities.repeatCharacter = repeatsAscii_;
     capabilities.repeatBeyondAscii = repeatsAscii_ && repeatsBeyondAscii_;
     capabilities.synchronizedOutput = synchronizedOutput_ && firstAnswered_;
+    // Which bytes show a glyph is chosen with the terminal, not asked of it.
+    capabilities.codePage437 = named_.codePage437;
     return capabilities;
 }
 

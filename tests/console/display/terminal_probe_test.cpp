@@ -148,6 +148,16 @@ TEST(TerminalProbeTest, AnswersAfterGivingUpAreNotHeard) {
     EXPECT_FALSE(probe.capabilities().repeatCharacter);
 }
 
+TEST(TerminalProbeTest, ACodePage437TerminalIsProbedAndKeptInItsOwnBytes) {
+    TerminalProbe probe(TerminalCapabilities{.codePage437 = true});
+    hearAll(probe, "\x1b[3;1R\x1b[?1;2c", TerminalProbe::kFirstCursorReports);
+    const std::string queries = probe.secondQueries(kPageRows);
+    EXPECT_NE(queries.find("\xB0"), std::string::npos);
+    EXPECT_EQ(queries.find("\u2591"), std::string::npos);
+    probe.giveUp();
+    EXPECT_TRUE(probe.capabilities().codePage437);
+}
+
 // ---- The console on an emulated terminal ---------------------------------
 
 // Rows of one glyph each, ASCII and not, in several colours: the runs that

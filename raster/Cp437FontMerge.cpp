@@ -50,6 +50,27 @@ const std::vector<std::uint8_t>* glyphOf(std::span<const NamedFont> fonts, int c
     return nullptr;
 }
 
+struct CodePlace {
+    int code;
+    char32_t character;
+};
+
+// Where code page 865 holds another character than code page 437.
+constexpr std::array<CodePlace, 3> kCodePage865Places = {{
+    {0x9B, U'ø'},
+    {0x9D, U'Ø'},
+    {0xAF, U'¤'},
+}};
+
+char32_t codePage865Character(int code) {
+    for (const auto& place : kCodePage865Places) {
+        if (place.code == code) {
+            return place.character;
+        }
+    }
+    return console::cp437ToUnicode(static_cast<std::uint8_t>(code));
+}
+
 std::string hexCode(int code) {
     std::array<char, 8> text{};
     std::snprintf(text.data(), text.size(), "0x%02X", code);
@@ -87,6 +108,17 @@ std::variant<MergedFont, std::string> mergeCp437Font(std::span<const NamedFont> 
         return "no font has a glyph for code " + missing;
     }
     return merged;
+}
+
+PsfFont withCodePage865Table(PsfFont font) {
+    if (!font.glyphOfCharacter.empty()) {
+        return font;
+    }
+    const int codes = std::min(static_cast<int>(font.glyphs.size()), kCodeCount);
+    for (int code = 0; code < codes; ++code) {
+        font.glyphOfCharacter.emplace(codePage865Character(code), static_cast<std::size_t>(code));
+    }
+    return font;
 }
 
 std::variant<Cp437Glyphs, std::string> mergeCp437Glyphs(std::span<const NamedFont> fonts) {

@@ -30,6 +30,11 @@ struct MergedFont {
 // must find a glyph.
 std::variant<MergedFont, std::string> mergeCp437Font(std::span<const NamedFont> fonts);
 
+// A code page 865 font without a Unicode table, given the one its order
+// implies: code page 437's characters but for ø, Ø and ¤ at 0x9B, 0x9D and
+// 0xAF, so that a merge takes those three codes from another font.
+PsfFont withCodePage865Table(PsfFont font);
+
 // The same for the PC's 8 x 16 glyphs only.
 std::variant<Cp437Glyphs, std::string> mergeCp437Glyphs(std::span<const NamedFont> fonts);
 

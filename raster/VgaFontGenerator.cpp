@@ -1,10 +1,12 @@
 // Writes the C++ tables of the PC's glyphs from console fonts:
-//   morrowg1_vga_font_generator OUTPUT.cpp [--eight-dot FONT.psf.gz] FONT.psf.gz...
+//   morrowg1_vga_font_generator OUTPUT.cpp [--eight-dot FONT.psf.gz]
+//       [--code-page-865] FONT.psf.gz...
 // The fonts of each height in order of preference, merged into one font of
 // that height; an 8 x 16 font is needed, 8 x 14 and 8 x 8 ones are taken
 // when given. The VGA's BIOS puts wider forms of a few glyphs in its
 // 9-dot text mode; the 8 x 16 fonts are those, and the one after
-// --eight-dot the 8-dot mode's. The build passes them.
+// --eight-dot the 8-dot mode's. A font after --code-page-865 holds that code
+// page's glyphs without a Unicode table. The build passes them.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -119,17 +121,22 @@ bool writeWhole(const std::string& path, const std::string& contents) {
 int main(int argumentCount, char** arguments) {
     if (argumentCount < 3) {
         std::cerr << "usage: morrowg1_vga_font_generator OUTPUT.cpp [--eight-dot FONT.psf.gz] "
-                     "FONT.psf.gz...\n";
+                     "[--code-page-865] FONT.psf.gz...\n";
         return kExitUsage;
     }
     std::map<int, std::vector<NamedFont>> fontsOfHeight;
     std::vector<NamedFont> eightDotFonts;
     std::vector<std::string> names;
     bool nextIsEightDot = false;
+    bool nextIsCodePage865 = false;
     for (int index = 2; index < argumentCount; ++index) {
         const std::string path = arguments[index];
         if (path == "--eight-dot") {
             nextIsEightDot = true;
+            continue;
+        }
+        if (path == "--code-page-865") {
+            nextIsCodePage865 = true;
             continue;
         }
         const auto bytes = morrowg1::raster::readGzipFile(path);
@@ -141,11 +148,15 @@ int main(int argumentCount, char** arguments) {
             return fail(path + ": " + *error);
         }
         names.push_back(path.substr(path.find_last_of('/') + 1));
-        auto& parsed = std::get<morrowg1::raster::PsfFont>(font);
+        auto parsed = std::get<morrowg1::raster::PsfFont>(std::move(font));
+        if (nextIsCodePage865) {
+            parsed = morrowg1::raster::withCodePage865Table(std::move(parsed));
+        }
         const int height = parsed.height;
         (nextIsEightDot ? eightDotFonts : fontsOfHeight[height])
             .push_back({path, std::move(parsed)});
         nextIsEightDot = false;
+        nextIsCodePage865 = false;
     }
     if (!fontsOfHeight.contains(kVgaHeight)) {
         return fail("no 8 x 16 font among the fonts given");

@@ -200,6 +200,95 @@ TEST(VgaFontTest, BuiltInFontsOfTheHeightsSauceNames) {
     EXPECT_FALSE(builtInFont(12).has_value());
 }
 
+// Which strokes a line glyph sends to each edge: 0 none, 1 single, 2 double.
+struct LineGlyph {
+    int code;
+    std::array<int, 4> upDownLeftRight;
+};
+
+constexpr std::array<LineGlyph, 40> kLineGlyphs = {{
+    {0xB3, {1, 1, 0, 0}}, {0xB4, {1, 1, 1, 0}}, {0xB5, {1, 1, 2, 0}}, {0xB6, {2, 2, 1, 0}},
+    {0xB7, {0, 2, 1, 0}}, {0xB8, {0, 1, 2, 0}}, {0xB9, {2, 2, 2, 0}}, {0xBA, {2, 2, 0, 0}},
+    {0xBB, {0, 2, 2, 0}}, {0xBC, {2, 0, 2, 0}}, {0xBD, {2, 0, 1, 0}}, {0xBE, {1, 0, 2, 0}},
+    {0xBF, {0, 1, 1, 0}}, {0xC0, {1, 0, 0, 1}}, {0xC1, {1, 0, 1, 1}}, {0xC2, {0, 1, 1, 1}},
+    {0xC3, {1, 1, 0, 1}}, {0xC4, {0, 0, 1, 1}}, {0xC5, {1, 1, 1, 1}}, {0xC6, {1, 1, 0, 2}},
+    {0xC7, {2, 2, 0, 1}}, {0xC8, {2, 0, 0, 2}}, {0xC9, {0, 2, 0, 2}}, {0xCA, {2, 0, 2, 2}},
+    {0xCB, {0, 2, 2, 2}}, {0xCC, {2, 2, 0, 2}}, {0xCD, {0, 0, 2, 2}}, {0xCE, {2, 2, 2, 2}},
+    {0xCF, {1, 0, 2, 2}}, {0xD0, {2, 0, 1, 1}}, {0xD1, {0, 1, 2, 2}}, {0xD2, {0, 2, 1, 1}},
+    {0xD3, {2, 0, 0, 1}}, {0xD4, {1, 0, 0, 2}}, {0xD5, {0, 1, 0, 2}}, {0xD6, {0, 2, 0, 1}},
+    {0xD7, {2, 2, 1, 1}}, {0xD8, {1, 1, 2, 2}}, {0xD9, {1, 0, 1, 0}}, {0xDA, {0, 1, 0, 1}},
+}};
+
+// A glyph's pixels along one edge: a row for up and down, a column's bits
+// (top row first) for left and right.
+std::vector<int> edgeOf(const TextFont& font, int code, int edge) {
+    std::vector<int> pixels;
+    if (edge < 2) {
+        pixels.push_back(
+            font.row(static_cast<std::uint16_t>(code), edge == 0 ? 0 : font.height - 1));
+        return pixels;
+    }
+    const unsigned bit = edge == 2 ? 0x80U : 0x01U;
+    for (int line = 0; line < font.height; ++line) {
+        pixels.push_back((font.row(static_cast<std::uint16_t>(code), line) & bit) != 0 ? 1 : 0);
+    }
+    return pixels;
+}
+
+struct FontOfMode {
+    std::string name;
+    int height;
+    int letterSpacing;
+};
+
+class LineGlyphTest : public ::testing::TestWithParam<FontOfMode> {};
+
+// Box art is drawn with these glyphs side by side: each stroke must meet
+// the same stroke of │ ║ ─ ═ at the edge, or the lines break.
+TEST_P(LineGlyphTest, StrokesMeetTheirNeighboursAtEveryEdge) {
+    const auto font = builtInFont(GetParam().height, GetParam().letterSpacing);
+    ASSERT_TRUE(font.has_value());
+    // The plain lines: │ and ║ for up and down, ─ and ═ for left and right.
+    const std::array<std::array<int, 2>, 4> plainLine = {
+        {{0xB3, 0xBA}, {0xB3, 0xBA}, {0xC4, 0xCD}, {0xC4, 0xCD}}};
+    for (const auto& glyph : kLineGlyphs) {
+        for (int edge = 0; edge < 4; ++edge) {
+            const int stroke = glyph.upDownLeftRight[static_cast<std::size_t>(edge)];
+            if (stroke == 0) {
+                continue;
+            }
+            const int plain =
+                plainLine[static_cast<std::size_t>(edge)][static_cast<std::size_t>(stroke - 1)];
+            EXPECT_EQ(edgeOf(*font, glyph.code, edge), edgeOf(*font, plain, edge))
+                << std::hex << "0x" << glyph.code << " edge "
+                << "UDLR"[edge];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, LineGlyphTest,
+                         ::testing::Values(FontOfMode{"Vga9Dots", 16, 9},
+                                           FontOfMode{"Vga8Dots", 16, 8}, FontOfMode{"Ega", 14, 9},
+                                           FontOfMode{"Vga50", 8, 9}),
+                         console::caseName);
+
+TEST(VgaFontTest, ACodePage865FontGivesOnlyCodePage437sCharacters) {
+    const std::vector<NamedFont> fonts = {
+        {"cp865-8x8.psf.gz", withCodePage865Table(consoleFont("cp865-8x8.psf.gz").font)},
+        consoleFont("Uni2-VGA8.psf.gz")};
+    const auto merged = mergeCp437Font(fonts);
+    ASSERT_TRUE(std::holds_alternative<MergedFont>(merged)) << std::get<std::string>(merged);
+    const auto& rows = std::get<MergedFont>(merged).rows;
+    const auto glyphAt = [&](const std::vector<std::uint8_t>& font, int code) {
+        return std::vector<std::uint8_t>(font.begin() + code * 8, font.begin() + code * 8 + 8);
+    };
+    // ╡ from the code page font, ¢ (where 865 has ø) from Uni2.
+    EXPECT_EQ(glyphAt(rows, 0xB5), fonts[0].font.glyphs[0xB5]);
+    EXPECT_EQ(glyphAt(rows, 0x9B), fonts[1].font.glyphs[*fonts[1].font.glyphFor(U'¢')]);
+    EXPECT_NE(glyphAt(rows, 0x9B), fonts[0].font.glyphs[0x9B]);
+    EXPECT_EQ(fonts[0].font.glyphFor(U'ø'), std::optional<std::size_t>(0x9B));
+}
+
 TEST(VgaFontTest, MergeNamesTheCodesNoFontHas) {
     const std::vector<NamedFont> fonts = {consoleFont("Uni2-VGA16.psf.gz")};
     const auto merged = mergeCp437Glyphs(fonts);

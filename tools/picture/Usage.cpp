@@ -89,11 +89,16 @@ std::vector<SubcommandHelp> subcommandHelp() {
           {"--spacing 8|9",
            "letter spacing in pixels. With 9, the VGA's, the ninth pixel column repeats the "
            "eighth for the line-drawing codes 0xC0-0xDF only, so that their lines join; 8 gives "
-           "640~x~400. By default, the spacing that the picture's SAUCE record asks for, else 9"},
+           "640~x~400. By default, the spacing that the picture's SAUCE record asks for, else 8 "
+           "for a "
+           "picture that carries its own font or an XBin's record, as XBin's fonts are drawn for "
+           "8, else 9"},
           {"--scale N", "every pixel N times across and down, N from 1 to 8"},
           {"--aspect",
            "rows repeated, each once or twice and evenly spread, so that the pixels have the "
-           "shape the PC's monitor gave them, an 80~x~25 page 4:3; no pixel is blended"},
+           "shape the PC's monitor gave them, an 80~x~25 page 4:3; no pixel is blended. Also "
+           "where the picture's SAUCE record says it was made for the PC's screen (aspect ratio "
+           "bits 01)"},
           {"--still", "one picture, the glyphs shown, even where cells blink"}},
          {{"png --scale 2 --aspect zor1.bin zor1.png",
            "Draws the title picture twice the size, at the PC's 4:3, for a web page."}}},

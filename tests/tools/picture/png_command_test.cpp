@@ -94,36 +94,96 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"StillAtScaleOne", {"--still", "--scale", "1"}, 720, 400}),
     console::caseName);
 
-// An ANSI picture whose SAUCE record asks for a letter spacing, in flag
-// bits 1-2: 1 is 8 pixels, 2 is 9.
+// Full blocks, yellow on black.
+Bytes rawDump(int columns, int rows) {
+    Bytes dump;
+    for (int cell = 0; cell < columns * rows; ++cell) {
+        dump.push_back(0xDB);
+        dump.push_back(0x0E);
+    }
+    return dump;
+}
+
+// A one-row picture: ANSI whose SAUCE record asks for a letter spacing in
+// flag bits 1-2 (1 is 8 pixels, 2 is 9) and for the PC's 4:3 in bits 3-4
+// (01), or an XBin with or without its own font and record.
 struct SpacingCase {
     std::string name;
-    std::uint8_t sauceFlags;
+    std::string fileName;
+    Bytes file;
     std::vector<std::string> options;
     int width;
+    int height;
 };
+
+Bytes ansiAsking(std::uint8_t sauceFlags) {
+    return withSauce(bytesOf("Hello"), {.lines = 1, .flags = sauceFlags});
+}
+
+Bytes oneRowXBin(bool ownFont) {
+    Bytes xbin = bytesOf("XBIN\x1a");
+    for (const std::uint8_t byte : {80, 0, 1, 0, 16}) {  // 80 x 1, 16-row glyphs
+        xbin.push_back(byte);
+    }
+    xbin.push_back(ownFont ? 0x02 : 0x00);
+    if (ownFont) {
+        xbin.insert(xbin.end(), std::size_t{256} * 16, 0x18);
+    }
+    const Bytes cells = rawDump(80, 1);
+    xbin.insert(xbin.end(), cells.begin(), cells.end());
+    return xbin;
+}
 
 class PngCommandSpacingTest : public ::testing::TestWithParam<SpacingCase> {};
 
-TEST_P(PngCommandSpacingTest, TheSauceRecordSetsTheSpacingUnlessAnOptionDoes) {
+TEST_P(PngCommandSpacingTest, ThePictureSetsSpacingAndAspectUnlessAnOptionDoes) {
     const TemporaryDirectory scratch;
-    console::writeFile(scratch.path() / "hello.ans",
-                       withSauce(bytesOf("Hello"), {.lines = 1, .flags = GetParam().sauceFlags}));
+    console::writeFile(scratch.path() / GetParam().fileName, GetParam().file);
     std::vector<std::string> words = GetParam().options;
-    words.push_back((scratch.path() / "hello.ans").string());
-    words.push_back((scratch.path() / "hello.png").string());
+    words.push_back((scratch.path() / GetParam().fileName).string());
+    words.push_back((scratch.path() / "out.png").string());
     const auto result = runTool(words);
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
-    EXPECT_EQ(console::decodePng(fileBytes(scratch.path() / "hello.png")).width, GetParam().width);
+    const auto picture = console::decodePng(fileBytes(scratch.path() / "out.png"));
+    EXPECT_EQ(picture.width, GetParam().width);
+    EXPECT_EQ(picture.height, GetParam().height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PngCommandSpacingTest,
-    ::testing::Values(SpacingCase{"NoneAsked", 0x00, {}, 720},
-                      SpacingCase{"EightAsked", 0x02, {}, 640},
-                      SpacingCase{"NineAsked", 0x04, {}, 720},
-                      SpacingCase{"EightAskedNineGiven", 0x02, {"--spacing", "9"}, 720},
-                      SpacingCase{"NineAskedEightGiven", 0x04, {"--spacing=8"}, 640}),
+    ::testing::Values(
+        SpacingCase{"NoneAsked", "hello.ans", ansiAsking(0x00), {}, 720, 16},
+        SpacingCase{"EightAsked", "hello.ans", ansiAsking(0x02), {}, 640, 16},
+        SpacingCase{"NineAsked", "hello.ans", ansiAsking(0x04), {}, 720, 16},
+        SpacingCase{
+            "EightAskedNineGiven", "hello.ans", ansiAsking(0x02), {"--spacing", "9"}, 720, 16},
+        SpacingCase{"NineAskedEightGiven", "hello.ans", ansiAsking(0x04), {"--spacing=8"}, 640, 16},
+        SpacingCase{"FourByThreeAsked", "hello.ans", ansiAsking(0x08), {}, 720, 21},
+        SpacingCase{"FourByThreeAndEightAsked", "hello.ans", ansiAsking(0x0A), {}, 640, 19},
+        SpacingCase{"SquarePixelsAsked", "hello.ans", ansiAsking(0x10), {}, 720, 16},
+        SpacingCase{"SquarePixelsAskedFourByThreeGiven",
+                    "hello.ans",
+                    ansiAsking(0x10),
+                    {"--aspect"},
+                    720,
+                    21},
+        SpacingCase{"XBinWithItsFont", "font.xb", oneRowXBin(true), {}, 640, 16},
+        SpacingCase{
+            "XBinWithItsFontNineGiven", "font.xb", oneRowXBin(true), {"--spacing", "9"}, 720, 16},
+        SpacingCase{"XBinWithoutFont", "plain.xb", oneRowXBin(false), {}, 720, 16},
+        SpacingCase{"XBinWithItsRecord",
+                    "record.xb",
+                    withSauce(oneRowXBin(false), {.dataType = 6, .fileType = 0, .lines = 1}),
+                    {},
+                    640,
+                    16},
+        SpacingCase{
+            "XBinWithItsRecordAskingNine",
+            "record.xb",
+            withSauce(oneRowXBin(false), {.dataType = 6, .fileType = 0, .lines = 1, .flags = 0x04}),
+            {},
+            720,
+            16}),
     console::caseName);
 
 // Whole pieces through the tool: every row and column of pictures larger
@@ -137,15 +197,6 @@ struct PieceCase {
     int width;
     int height;
 };
-
-Bytes rawDump(int columns, int rows) {
-    Bytes dump;
-    for (int cell = 0; cell < columns * rows; ++cell) {
-        dump.push_back(0xDB);
-        dump.push_back(0x0E);
-    }
-    return dump;
-}
 
 class PngCommandPieceTest : public ::testing::TestWithParam<PieceCase> {};
 

@@ -23,12 +23,12 @@ bool copiesEighthColumn(std::uint16_t glyph) {
     return code >= kNinthColumnFirstCode && code <= kNinthColumnLastCode;
 }
 
-// The width the PC's monitor gives the 80 columns of its 400-line modes is
-// the height of its picture at 4:3; other widths keep those pixels' shape.
+// The width the PC's monitor gives the 80 columns of a text mode is the
+// height of the mode's lines at 4:3; other widths keep those pixels' shape.
 int aspectHeight(const TextPictureShape& shape, const RasterOptions& options) {
     const long long pagePixelsAcross =
         static_cast<long long>(console::kPageColumns) * options.letterSpacing * options.scale;
-    const long long pageLines = static_cast<long long>(console::kPageRows) * kGlyphHeight;
+    const long long pageLines = shape.screenLines;
     const long long nativeHeight = static_cast<long long>(shape.rows) * shape.font.height;
     return static_cast<int>(nativeHeight * pcAspectHeight(static_cast<int>(pagePixelsAcross)) /
                             pageLines);

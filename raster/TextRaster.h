@@ -30,10 +30,16 @@ struct RasterCell {
 // picture.
 using CellRowSource = std::function<void(int row, std::span<RasterCell> cells)>;
 
+// The VGA's text modes show 400 lines; the EGA's, whose fonts SAUCE can
+// name, 350, on the same 4:3 screen.
+inline constexpr int kVgaScreenLines = 400;
+inline constexpr int kEgaScreenLines = 350;
+
 struct TextPictureShape {
     int columns = 0;
     int rows = 0;
     TextFont font;
+    int screenLines = kVgaScreenLines;  // of the text mode the font is for
 };
 
 ImageSize textPictureSize(const TextPictureShape& shape, const RasterOptions& options);

@@ -96,7 +96,8 @@ std::vector<SubcommandHelp> subcommandHelp() {
           {"--scale N", "every pixel N times across and down, N from 1 to 8"},
           {"--aspect",
            "rows repeated, each once or twice and evenly spread, so that the pixels have the "
-           "shape the PC's monitor gave them, an 80~x~25 page 4:3; no pixel is blended. Also "
+           "shape the PC's monitor gave them, an 80~x~25 page 4:3, in the EGA's fonts too; no "
+           "pixel is blended. Also "
            "where the picture's SAUCE record says it was made for the PC's screen (aspect ratio "
            "bits 01)"},
           {"--still", "one picture, the glyphs shown, even where cells blink"}},

@@ -186,6 +186,45 @@ INSTANTIATE_TEST_SUITE_P(
             16}),
     console::caseName);
 
+// A screenful of each mode SAUCE names at 4:3: the EGA's 350 lines fill the
+// same screen as the VGA's 400, so their pixels are taller.
+struct ModeCase {
+    std::string name;
+    std::string fontName;
+    std::uint16_t rows;
+    int height;  // at 8 dots, 640 across
+};
+
+class PngCommandModeTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(PngCommandModeTest, AScreenfulFillsTheFourByThreeScreen) {
+    const TemporaryDirectory scratch;
+    std::string text;
+    for (int row = 1; row < GetParam().rows; ++row) {
+        text += "x\r\n";
+    }
+    text += "x";
+    console::writeFile(
+        scratch.path() / "mode.ans",
+        withSauce(bytesOf(text),
+                  {.lines = GetParam().rows, .flags = 0x02, .fontName = GetParam().fontName}));
+    const auto result = runTool({"--aspect", (scratch.path() / "mode.ans").string(),
+                                 (scratch.path() / "mode.png").string()});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto picture = console::decodePng(fileBytes(scratch.path() / "mode.png"));
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PngCommandModeTest,
+                         ::testing::Values(ModeCase{"Vga", "IBM VGA", 25, 480},
+                                           ModeCase{"Vga50", "IBM VGA50", 50, 480},
+                                           ModeCase{"Ega", "IBM EGA", 25, 480},
+                                           ModeCase{"EgaWithCodePage", "IBM EGA 437", 25, 480},
+                                           // 43 rows of 8 lines: 344 of the 350.
+                                           ModeCase{"Ega43", "IBM EGA43", 43, 344 * 480 / 350}),
+                         console::caseName);
+
 // Whole pieces through the tool: every row and column of pictures larger
 // than the page, whatever format holds them; the last cell's full block
 // shows in its colour at the bottom-right corner.

@@ -12,15 +12,17 @@ namespace {
 struct SauceFont {
     std::string_view mode;
     int height;
+    int screenLines;
 };
 
 // The PC text modes' fonts as SAUCE names them, each perhaps followed by a
-// code page ("IBM VGA 437").
+// code page ("IBM VGA 437"): the EGA's modes are 350 lines on the same 4:3
+// screen, so their pixels are taller still.
 constexpr std::array<SauceFont, 4> kSauceFonts = {{
-    {"IBM VGA", 16},
-    {"IBM VGA50", 8},
-    {"IBM EGA", 14},
-    {"IBM EGA43", 8},
+    {"IBM VGA", 16, raster::kVgaScreenLines},
+    {"IBM VGA50", 8, raster::kVgaScreenLines},
+    {"IBM EGA", 14, raster::kEgaScreenLines},
+    {"IBM EGA43", 8, raster::kEgaScreenLines},
 }};
 constexpr std::string_view kOwnCodePage = "437";
 
@@ -69,9 +71,10 @@ ChosenFont fontFor(const Picture& picture, int letterSpacing) {
     if (!mode.codePage.empty() && mode.codePage != kOwnCodePage) {
         return {*font,
                 {"the font SAUCE names, \"" + printableText(name) +
-                 "\", is drawn with code page 437's glyphs"}};
+                 "\", is drawn with code page 437's glyphs"},
+                mode.font->screenLines};
     }
-    return {*font, {}};
+    return {*font, {}, mode.font->screenLines};
 }
 
 }  // namespace morrowg1::picture

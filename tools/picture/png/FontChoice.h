@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "raster/TextFont.h"
+#include "raster/TextRaster.h"
 #include "tools/picture/Picture.h"
 
 namespace morrowg1::picture {
@@ -13,6 +14,7 @@ namespace morrowg1::picture {
 struct ChosenFont {
     raster::TextFont font;  // views the picture's own font where it has one
     std::vector<std::string> warnings;
+    int screenLines = raster::kVgaScreenLines;  // of the text mode the font is for
 };
 
 // The VGA's own glyphs as its 8- or 9-dot text mode shows them.

@@ -150,7 +150,8 @@ PictureDrawing pngOfPicture(const Picture& picture, const PngPictureOptions& opt
     const ChosenFont font = fontFor(picture, options.raster.letterSpacing);
     const ColourTable colours(picture);
     const PictureCells cells(picture, colours, font.font.glyphCount > raster::kCodeCount);
-    const raster::TextPictureShape shape{picture.width, picture.height, font.font};
+    const raster::TextPictureShape shape{picture.width, picture.height, font.font,
+                                         font.screenLines};
     PictureDrawing drawing{{}, font.warnings};
     PictureRows shownRows(shape, cells, options.raster, raster::BlinkPhase::shown);
     raster::PngResult shown = raster::encodePng(shownRows, colours.colours());

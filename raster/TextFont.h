@@ -32,4 +32,8 @@ struct TextFont {
 // keeps them apart; the 8-dot mode shows its 8 x 16 font without them.
 std::optional<TextFont> builtInFont(int height, int letterSpacing = 9);
 
+// Another DOS code page's font of this height, as DOS loaded it for either
+// spacing, where the build has it (console-data's 850, 857, 865 and 866).
+std::optional<TextFont> codePageFont(int codePage, int height);
+
 }  // namespace morrowg1::raster

@@ -289,6 +289,27 @@ TEST(VgaFontTest, ACodePage865FontGivesOnlyCodePage437sCharacters) {
     EXPECT_EQ(fonts[0].font.glyphFor(U'ø'), std::optional<std::size_t>(0x9B));
 }
 
+TEST(VgaFontTest, AnotherCodePagesFontIsConsoleDatasWhole) {
+    for (const int height : {16, 14, 8}) {
+        const auto font = codePageFont(850, height);
+        ASSERT_TRUE(font.has_value()) << height;
+        const NamedFont named = consoleFont("cp850-8x" + std::to_string(height) + ".psf.gz");
+        for (int code = 0; code < kCodeCount; ++code) {
+            for (int line = 0; line < height; ++line) {
+                ASSERT_EQ(font->row(code, line), named.font.glyphs[static_cast<std::size_t>(code)]
+                                                                  [static_cast<std::size_t>(line)])
+                    << height << " code " << code << " line " << line;
+            }
+        }
+        // ø where code page 437 has ¢.
+        EXPECT_NE(
+            font->rows.subspan(0x9B * static_cast<std::size_t>(height), height)[4],
+            builtInFont(height)->rows.subspan(0x9B * static_cast<std::size_t>(height), height)[4]);
+    }
+    EXPECT_FALSE(codePageFont(437, 16).has_value());
+    EXPECT_FALSE(codePageFont(866, 14).has_value());
+}
+
 TEST(VgaFontTest, MergeNamesTheCodesNoFontHas) {
     const std::vector<NamedFont> fonts = {consoleFont("Uni2-VGA16.psf.gz")};
     const auto merged = mergeCp437Glyphs(fonts);

@@ -230,19 +230,24 @@ struct SauceFontCase {
     std::string fontName;
     int height;
     std::string warning;  // empty: none
+    int codePage = 437;   // whose glyphs are drawn
 };
 
 class SauceFontTest : public testing::TestWithParam<SauceFontCase> {};
 
 TEST_P(SauceFontTest, TheNamedFontIsDrawn) {
-    Picture picture = patterned(10, 5);
+    // Every code once.
+    Picture picture = patterned(16, 16);
     picture.sauce = SauceRecord{};
     picture.sauce->fontName = GetParam().fontName;
     const PictureDrawing drawing = drawn(picture);
     const auto image = decoded(drawing);
-    ASSERT_EQ(image.height, 5 * GetParam().height);
-    EXPECT_EQ(firstWrongPixel(image, {picture, *raster::builtInFont(GetParam().height)}),
-              std::nullopt);
+    ASSERT_EQ(image.height, 16 * GetParam().height);
+    const auto font = GetParam().codePage == 437
+                          ? raster::builtInFont(GetParam().height)
+                          : raster::codePageFont(GetParam().codePage, GetParam().height);
+    ASSERT_TRUE(font.has_value());
+    EXPECT_EQ(firstWrongPixel(image, {picture, *font}), std::nullopt);
     EXPECT_EQ(drawing.warnings, GetParam().warning.empty()
                                     ? std::vector<std::string>{}
                                     : std::vector<std::string>{GetParam().warning});
@@ -255,8 +260,15 @@ INSTANTIATE_TEST_SUITE_P(
                     SauceFontCase{"Vga50", "IBM VGA50", 8, ""},
                     SauceFontCase{"Ega", "IBM EGA", 14, ""},
                     SauceFontCase{"Ega43", "IBM EGA43 437", 8, ""},
-                    SauceFontCase{"EgaOfAnotherCodePage", "IBM EGA 850", 14,
-                                  "the font SAUCE names, \"IBM EGA 850\", is drawn with code page "
+                    SauceFontCase{"EgaOfCodePage850", "IBM EGA 850", 14, "", 850},
+                    SauceFontCase{"VgaOfCodePage866", "IBM VGA 866", 16, "", 866},
+                    SauceFontCase{"Vga50OfCodePage857", "IBM VGA50 857", 8, "", 857},
+                    SauceFontCase{"Ega43OfCodePage865", "IBM EGA43 865", 8, "", 865},
+                    SauceFontCase{"EgaOfACodePageNotBuiltIn", "IBM EGA 866", 14,
+                                  "the font SAUCE names, \"IBM EGA 866\", is drawn with code page "
+                                  "437's glyphs"},
+                    SauceFontCase{"VgaOfACodePageNotBuiltIn", "IBM VGA 737", 16,
+                                  "the font SAUCE names, \"IBM VGA 737\", is drawn with code page "
                                   "437's glyphs"},
                     SauceFontCase{"Amiga", "Amiga Topaz 1", 16,
                                   "the font SAUCE names, \"Amiga Topaz 1\", is not built in; the "

@@ -1,6 +1,8 @@
 #include "tools/picture/png/FontChoice.h"
 
 #include <array>
+#include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "tools/picture/PrintableText.h"
@@ -44,6 +46,13 @@ NamedMode modeNamed(std::string_view name) {
     return {};
 }
 
+std::optional<int> codePageNumber(std::string_view digits) {
+    int number = 0;
+    const auto* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, number);
+    return error == std::errc() && stop == end ? std::optional<int>(number) : std::nullopt;
+}
+
 raster::TextFont vgaFont(int letterSpacing) {
     return *raster::builtInFont(raster::kGlyphHeight, letterSpacing);
 }
@@ -69,6 +78,11 @@ ChosenFont fontFor(const Picture& picture, int letterSpacing) {
                  "\", is not built in; the IBM VGA's is drawn instead"}};
     }
     if (!mode.codePage.empty() && mode.codePage != kOwnCodePage) {
+        if (const auto codePage = codePageNumber(mode.codePage)) {
+            if (const auto own = raster::codePageFont(*codePage, mode.font->height)) {
+                return {*own, {}, mode.font->screenLines};
+            }
+        }
         return {*font,
                 {"the font SAUCE names, \"" + printableText(name) +
                  "\", is drawn with code page 437's glyphs"},

@@ -19,6 +19,9 @@ constexpr int kPaletteSize = 16;
 // zlib's default: level 9 takes three times as long on a tall piece for
 // files a few hundredths smaller.
 constexpr int kCompressionLevel = 6;
+
+// PNG's own limit on a side; libpng's default for its users is a million.
+constexpr png_uint_32 kLongestPngSide = PNG_UINT_31_MAX;
 constexpr std::size_t kChunkFrameBytes = 12;  // length, type, CRC
 
 void appendToOutput(png_structp png, png_bytep data, png_size_t length) {
@@ -91,13 +94,23 @@ struct RowWriting {
     std::vector<std::uint8_t>& rowBuffer;
 };
 
+// The caller says in one line what failed; libpng's own lines would go to
+// standard error beside it.
+void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void quietWarning(png_structp, png_const_charp) {}
+
 // Nothing here may need a destructor: libpng reports errors by longjmp, and
 // only its own calls can jump.
 bool writeWithLibpng(const RowWriting& writing, PngBytes& output) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (png == nullptr) {
         return false;
     }
+    png_set_user_limits(png, kLongestPngSide, kLongestPngSide);
     png_infop info = png_create_info_struct(png);
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);

@@ -25,13 +25,12 @@ bool copiesEighthColumn(std::uint16_t glyph) {
 
 // The width the PC's monitor gives the 80 columns of a text mode is the
 // height of the mode's lines at 4:3; other widths keep those pixels' shape.
-int aspectHeight(const TextPictureShape& shape, const RasterOptions& options) {
+long long aspectHeight(const TextPictureShape& shape, const RasterOptions& options) {
     const long long pagePixelsAcross =
         static_cast<long long>(console::kPageColumns) * options.letterSpacing * options.scale;
     const long long pageLines = shape.screenLines;
     const long long nativeHeight = static_cast<long long>(shape.rows) * shape.font.height;
-    return static_cast<int>(nativeHeight * pcAspectHeight(static_cast<int>(pagePixelsAcross)) /
-                            pageLines);
+    return nativeHeight * pcAspectHeight(static_cast<int>(pagePixelsAcross)) / pageLines;
 }
 
 }  // namespace
@@ -85,11 +84,15 @@ class CellBand {
     std::vector<ColourNumber> pixels_;
 };
 
+long long textPictureHeight(const TextPictureShape& shape, const RasterOptions& options) {
+    const long long nativeHeight = static_cast<long long>(shape.rows) * shape.font.height;
+    return options.pcAspect ? std::max(aspectHeight(shape, options), nativeHeight)
+                            : nativeHeight * options.scale;
+}
+
 ImageSize textPictureSize(const TextPictureShape& shape, const RasterOptions& options) {
     const int width = shape.columns * options.letterSpacing * options.scale;
-    const int nativeHeight = shape.rows * shape.font.height;
-    return {width, options.pcAspect ? std::max(aspectHeight(shape, options), nativeHeight)
-                                    : nativeHeight * options.scale};
+    return {width, static_cast<int>(textPictureHeight(shape, options))};
 }
 
 TextPictureRows::TextPictureRows(const TextPictureShape& shape, CellRowSource cells,

@@ -225,6 +225,30 @@ INSTANTIATE_TEST_SUITE_P(Fonts, XBinFontTest,
                                          FontCase{"FiveHundredTwelveGlyphs", 16, 512}),
                          console::caseName);
 
+// libpng lets its users write no more than a million rows unless told
+// otherwise; PNG itself holds 2^31 - 1.
+TEST(WholePictureTest, APieceOfMoreThanAMillionPixelRowsIsDrawn) {
+    const Picture picture = blankPicture(1, 62501);
+    const PictureDrawing drawing = pngOfPicture(picture, {{1, 8, false}, false});
+    ASSERT_TRUE(std::holds_alternative<raster::PngBytes>(drawing.png))
+        << std::get<std::string>(drawing.png);
+    const auto& png = std::get<raster::PngBytes>(drawing.png);
+    // IHDR's height, big-endian, after the signature, the chunk's length and
+    // type and the width.
+    ASSERT_GT(png.size(), 24U);
+    const std::uint32_t height = (std::uint32_t{png[20]} << 24) | (std::uint32_t{png[21]} << 16) |
+                                 (std::uint32_t{png[22]} << 8) | png[23];
+    EXPECT_EQ(height, 62501U * 16U);
+}
+
+TEST(WholePictureTest, APieceTooTallForAPngIsRefusedInOneLine) {
+    const Picture picture = blankPicture(1, 1 << 24);
+    const PictureDrawing drawing = pngOfPicture(picture, {{8, 8, false}, false});
+    ASSERT_TRUE(std::holds_alternative<std::string>(drawing.png));
+    EXPECT_EQ(std::get<std::string>(drawing.png),
+              "the picture would be 2147483648 pixels tall; a PNG holds 2147483647");
+}
+
 struct SauceFontCase {
     std::string name;
     std::string fontName;

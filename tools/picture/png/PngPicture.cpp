@@ -153,6 +153,12 @@ PictureDrawing pngOfPicture(const Picture& picture, const PngPictureOptions& opt
     const raster::TextPictureShape shape{picture.width, picture.height, font.font,
                                          font.screenLines};
     PictureDrawing drawing{{}, font.warnings};
+    if (raster::textPictureHeight(shape, options.raster) > raster::kTallestTextPicture) {
+        drawing.png = "the picture would be " +
+                      std::to_string(raster::textPictureHeight(shape, options.raster)) +
+                      " pixels tall; a PNG holds " + std::to_string(raster::kTallestTextPicture);
+        return drawing;
+    }
     PictureRows shownRows(shape, cells, options.raster, raster::BlinkPhase::shown);
     raster::PngResult shown = raster::encodePng(shownRows, colours.colours());
     if (!options.animateBlink || !cells.showBlink(font.font) ||

@@ -45,7 +45,6 @@ struct TextPictureShape {
 // Pixel rows in all, counted past an int's range, so that a picture too tall
 // to draw can be refused before textPictureSize is asked.
 long long textPictureHeight(const TextPictureShape& shape, const RasterOptions& options);
-inline constexpr long long kTallestTextPicture = 0x7FFFFFFF;  // PNG's limit too
 
 ImageSize textPictureSize(const TextPictureShape& shape, const RasterOptions& options);
 

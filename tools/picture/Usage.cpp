@@ -83,7 +83,8 @@ std::vector<SubcommandHelp> subcommandHelp() {
           "glyphs; a palette it carries, bright backgrounds (iCE colours) and exact 24-bit "
           "colours are drawn as they are. A picture with blinking cells becomes an animated PNG "
           "that blinks at the terminal's rate; a viewer without animation shows its first "
-          "picture, with the glyphs shown. convert writes the same file as png without "
+          "picture, with the glyphs shown. A PNG of more than 134217728 pixels (11650 rows of 80 "
+          "columns at 9~x~16) is refused. convert writes the same file as png without "
           "options."},
          {kFromOption,
           {"--spacing 8|9",

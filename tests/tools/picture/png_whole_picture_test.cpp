@@ -241,13 +241,48 @@ TEST(WholePictureTest, APieceOfMoreThanAMillionPixelRowsIsDrawn) {
     EXPECT_EQ(height, 62501U * 16U);
 }
 
-TEST(WholePictureTest, APieceTooTallForAPngIsRefusedInOneLine) {
-    const Picture picture = blankPicture(1, 1 << 24);
-    const PictureDrawing drawing = pngOfPicture(picture, {{8, 8, false}, false});
+struct TooLargeCase {
+    std::string name;
+    int columns;
+    int rows;
+    raster::RasterOptions options;
+    std::string refusal;
+};
+
+class TooLargeTest : public ::testing::TestWithParam<TooLargeCase> {};
+
+// Refused before a pixel is drawn, however few cells describe the picture.
+TEST_P(TooLargeTest, IsRefusedInOneLine) {
+    const Picture picture = blankPicture(GetParam().columns, GetParam().rows);
+    const PictureDrawing drawing = pngOfPicture(picture, {GetParam().options, false});
     ASSERT_TRUE(std::holds_alternative<std::string>(drawing.png));
-    EXPECT_EQ(std::get<std::string>(drawing.png),
-              "the picture would be 2147483648 pixels tall; a PNG holds 2147483647");
+    EXPECT_EQ(std::get<std::string>(drawing.png), GetParam().refusal);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, TooLargeTest,
+    ::testing::Values(
+        TooLargeCase{"OneRowPastTheLimitAtEightyColumns",
+                     80,
+                     11651,
+                     {1, 9, false},
+                     "the picture would be 720 x 186416 pixels; png draws at most 134217728"},
+        TooLargeCase{"ScaledPastTheLimit",
+                     80,
+                     2913,
+                     {2, 9, false},
+                     "the picture would be 1440 x 93216 pixels; png draws at most 134217728"},
+        TooLargeCase{"TallerThanAPngHolds",
+                     1,
+                     1 << 24,
+                     {8, 8, false},
+                     "the picture would be 64 x 2147483648 pixels; png draws at most 134217728"},
+        TooLargeCase{"AnXBinsLargestCanvas",
+                     4096,
+                     4096,
+                     {1, 8, false},
+                     "the picture would be 32768 x 65536 pixels; png draws at most 134217728"}),
+    console::caseName);
 
 struct SauceFontCase {
     std::string name;

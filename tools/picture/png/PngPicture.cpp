@@ -1,6 +1,8 @@
 #include "tools/picture/png/PngPicture.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "raster/TextRaster.h"
@@ -144,6 +146,24 @@ class PictureRows final : public raster::PixelRows {
     raster::TextPictureRows rows_;
 };
 
+// A few cells can describe a picture of billions of pixels (a compressed
+// XBin, a cursor sent far down); past this one takes seconds to draw and
+// more to open. It is 11,650 rows of 80 columns at 9 dots, taller than any
+// piece the scene has drawn.
+constexpr long long kMostPixels = 1LL << 27;
+
+std::optional<std::string> tooLargeToDraw(const raster::TextPictureShape& shape,
+                                          const raster::RasterOptions& options) {
+    const long long width =
+        static_cast<long long>(shape.columns) * options.letterSpacing * options.scale;
+    const long long height = raster::textPictureHeight(shape, options);
+    if (width * height <= kMostPixels) {
+        return std::nullopt;
+    }
+    return "the picture would be " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels; png draws at most " + std::to_string(kMostPixels);
+}
+
 }  // namespace
 
 PictureDrawing pngOfPicture(const Picture& picture, const PngPictureOptions& options) {
@@ -153,10 +173,8 @@ PictureDrawing pngOfPicture(const Picture& picture, const PngPictureOptions& opt
     const raster::TextPictureShape shape{picture.width, picture.height, font.font,
                                          font.screenLines};
     PictureDrawing drawing{{}, font.warnings};
-    if (raster::textPictureHeight(shape, options.raster) > raster::kTallestTextPicture) {
-        drawing.png = "the picture would be " +
-                      std::to_string(raster::textPictureHeight(shape, options.raster)) +
-                      " pixels tall; a PNG holds " + std::to_string(raster::kTallestTextPicture);
+    if (auto refusal = tooLargeToDraw(shape, options.raster)) {
+        drawing.png = std::move(*refusal);
         return drawing;
     }
     PictureRows shownRows(shape, cells, options.raster, raster::BlinkPhase::shown);

@@ -1,5 +1,9 @@
 #include "raster/PageRaster.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 #include "raster/PixelScaling.h"
 
 namespace morrowg1::raster {
@@ -85,10 +89,22 @@ void drawPageCell(IndexedImage& native, int row, int column, console::ScreenCell
     drawCell(native, row - 1, column - 1, cell, {glyphs, letterSpacing, phase});
 }
 
+// The ninth column only ever repeats the eighth, so the glyph's own eight
+// decide.
+bool cellShowsBlink(console::ScreenCell cell, const Cp437Glyphs& glyphs) {
+    const GlyphRows& glyph = glyphs[cell.character];
+    return console::blinks(cell.attribute) &&
+           console::foregroundOf(cell.attribute) != console::backgroundOf(cell.attribute) &&
+           std::any_of(glyph.begin(), glyph.end(), [](std::uint8_t line) { return line != 0; });
+}
+
 bool pageShowsBlink(const console::PageBytes& page, const Cp437Glyphs& glyphs) {
-    const RasterOptions native{};
-    return renderPage(page, glyphs, native, BlinkPhase::shown) !=
-           renderPage(page, glyphs, native, BlinkPhase::hidden);
+    for (std::size_t index = 0; index < console::kCellCount; ++index) {
+        if (cellShowsBlink(console::cellAt(page, index), glyphs)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace morrowg1::raster

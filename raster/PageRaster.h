@@ -39,7 +39,11 @@ IndexedImage renderPage(const console::PageBytes& page, const Cp437Glyphs& glyph
 void drawPageCell(IndexedImage& native, int row, int column, console::ScreenCell cell,
                   const Cp437Glyphs& glyphs, int letterSpacing, BlinkPhase phase);
 
-// Whether any cell looks different when blinking glyphs are hidden.
+// Whether the cell looks different when blinking glyphs are hidden: not
+// when its glyph is blank or drawn in its background colour.
+bool cellShowsBlink(console::ScreenCell cell, const Cp437Glyphs& glyphs);
+// Whether any cell does; asked cell by cell, so that a display can ask it
+// every frame.
 bool pageShowsBlink(const console::PageBytes& page, const Cp437Glyphs& glyphs);
 
 }  // namespace morrowg1::raster

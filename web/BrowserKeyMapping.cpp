@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "console/keys/KeyDecoder.h"
@@ -15,12 +14,6 @@ namespace {
 using console::KeyModifiers;
 using console::KeyString;
 using console::PcKey;
-
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kDelete = 0x7F;
 
 struct NamedBrowserKey {
     std::string_view key;
@@ -79,12 +72,8 @@ bool isOneCharacter(std::string_view key) {
     return key.size() == length;
 }
 
-// The terminal decoder reads UTF-8 into code page 437 already.
 KeyString characterOf(std::string_view utf8) {
-    console::KeyDecoder decoder;
-    std::vector<KeyString> keys;
-    decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()), keys);
-    decoder.flush(keys);
+    const std::vector<KeyString> keys = console::keysOfText(utf8);
     return keys.size() == 1 ? keys.front() : KeyString{};
 }
 
@@ -100,7 +89,7 @@ std::optional<std::uint8_t> unshiftedCharacter(const BrowserKeyEvent& event) {
     }
     if (event.key.size() == 1) {
         const auto character = static_cast<std::uint8_t>(event.key.front());
-        if (character >= ' ' && character < kDelete) {
+        if (character >= ' ' && character < console::kDeleteCharacter) {
             return character;
         }
     }
@@ -112,7 +101,7 @@ std::optional<std::uint8_t> unshiftedCharacter(const BrowserKeyEvent& event) {
 KeyString keypadKey(const BrowserKeyEvent& event) {
     const KeyModifiers modifiers = modifiersOf(event);
     if (event.key == "Enter") {
-        return pcKey(console::mainCharacter(kEnter, modifiers));
+        return pcKey(console::mainCharacter(console::kEnterCharacter, modifiers));
     }
     if (const auto editing = namedKey(event.key)) {
         return pcKey(
@@ -132,17 +121,17 @@ KeyString keypadKey(const BrowserKeyEvent& event) {
 std::optional<KeyString> controlKey(const BrowserKeyEvent& event) {
     const KeyModifiers modifiers = modifiersOf(event);
     if (event.key == "Enter") {
-        return pcKey(console::mainCharacter(kEnter, modifiers));
+        return pcKey(console::mainCharacter(console::kEnterCharacter, modifiers));
     }
     if (event.key == "Escape") {
-        return pcKey(console::mainCharacter(kEscape, modifiers));
+        return pcKey(console::mainCharacter(console::kEscapeCharacter, modifiers));
     }
     if (event.key == "Backspace") {
-        return pcKey(console::mainCharacter(kBackspace, modifiers));
+        return pcKey(console::mainCharacter(console::kBackspaceCharacter, modifiers));
     }
     if (event.key == "Tab") {
         return event.shift ? pcKey(console::shiftTab(modifiers))
-                           : pcKey(console::mainCharacter(kTab, modifiers));
+                           : pcKey(console::mainCharacter(console::kTabCharacter, modifiers));
     }
     return std::nullopt;
 }

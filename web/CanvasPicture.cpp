@@ -37,24 +37,6 @@ std::vector<int> nativeRowOfEachCanvasRow() {
     return rows;
 }
 
-bool glyphHasPixels(std::uint8_t code) {
-    const raster::GlyphRows& glyph = raster::vgaGlyph(code);
-    return std::any_of(glyph.begin(), glyph.end(), [](std::uint8_t line) { return line != 0; });
-}
-
-// A blinking cell looks the same in both phases when its glyph is blank or
-// drawn in its background colour; asked cell by cell, as the window does,
-// since drawing the page twice a frame would cost more than the frame.
-bool cellShowsBlink(console::ScreenCell cell) {
-    return console::blinks(cell.attribute) &&
-           console::foregroundOf(cell.attribute) != console::backgroundOf(cell.attribute) &&
-           glyphHasPixels(cell.character);
-}
-
-bool cellChanged(console::ScreenCell cell, console::ScreenCell shown, bool phaseChanged) {
-    return cell != shown || (phaseChanged && console::blinks(cell.attribute));
-}
-
 }  // namespace
 
 CanvasPicture::CanvasPicture()
@@ -63,22 +45,14 @@ CanvasPicture::CanvasPicture()
       nativeRows_(nativeRowOfEachCanvasRow()),
       rgba_(std::size_t{kCanvasWidth} * kCanvasHeight * kCanvasBytesPerPixel) {}
 
-bool CanvasPicture::differsFrom(const console::PageBytes& page, raster::BlinkPhase phase) const {
-    return !shown_ || *shown_ != page || (phase != shownPhase_ && blinkShows_);
-}
-
 CanvasRows CanvasPicture::draw(const console::PageBytes& page, raster::BlinkPhase phase) {
     std::array<bool, console::kPageRows> textRowChanged{};
-    const bool phaseChanged = phase != shownPhase_;
-    blinkShows_ = false;
     for (std::size_t index = 0; index < console::kCellCount; ++index) {
-        const console::ScreenCell cell = console::cellAt(page, index);
-        blinkShows_ = blinkShows_ || cellShowsBlink(cell);
-        if (!shown_ || cellChanged(cell, console::cellAt(*shown_, index), phaseChanged)) {
+        if (shown_.cellChanged(index, page, phase)) {
             const int row = static_cast<int>(index) / console::kPageColumns;
             const int column = static_cast<int>(index) % console::kPageColumns;
-            raster::drawPageCell(native_, row + 1, column + 1, cell, raster::vgaGlyphs(),
-                                 kLetterSpacing, phase);
+            raster::drawPageCell(native_, row + 1, column + 1, console::cellAt(page, index),
+                                 raster::vgaGlyphs(), kLetterSpacing, phase);
             textRowChanged[static_cast<std::size_t>(row)] = true;
         }
     }
@@ -91,8 +65,7 @@ CanvasRows CanvasPicture::draw(const console::PageBytes& page, raster::BlinkPhas
             changed.end = row + 1;
         }
     }
-    shown_ = page;
-    shownPhase_ = phase;
+    shown_.drawn(page, phase);
     return changed.empty() ? CanvasRows{} : changed;
 }
 

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "console/page/PageLayout.h"
 #include "raster/IndexedImage.h"
 #include "raster/PageRaster.h"
+#include "raster/ShownPage.h"
 
 namespace morrowg1::web {
 
@@ -32,18 +32,13 @@ class CanvasPicture {
   public:
     CanvasPicture();
 
-    // Whether drawing the page in this phase would change what is shown.
-    bool differsFrom(const console::PageBytes& page, raster::BlinkPhase phase) const;
-    // Whether the page last drawn has blinking glyphs that can be seen.
-    bool blinkShows() const { return blinkShows_; }
+    const raster::ShownPage& shown() const { return shown_; }
 
     // Draws the page; gives the rows whose pixels changed.
     CanvasRows draw(const console::PageBytes& page, raster::BlinkPhase phase);
 
     // Red, green, blue and opaque alpha, row by row.
     std::span<const std::uint8_t> pixels() const { return rgba_; }
-    const std::optional<console::PageBytes>& shownPage() const { return shown_; }
-    raster::BlinkPhase shownPhase() const { return shownPhase_; }
 
   private:
     void colourRow(int nativeRow, int canvasRow);
@@ -52,9 +47,7 @@ class CanvasPicture {
     raster::IndexedImage native_;
     std::vector<int> nativeRows_;
     std::vector<std::uint8_t> rgba_;
-    std::optional<console::PageBytes> shown_;
-    raster::BlinkPhase shownPhase_ = raster::BlinkPhase::shown;
-    bool blinkShows_ = false;
+    raster::ShownPage shown_;
 };
 
 }  // namespace morrowg1::web

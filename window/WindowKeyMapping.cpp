@@ -4,9 +4,7 @@
 
 #include <array>
 #include <optional>
-#include <span>
 
-#include "console/keys/KeyDecoder.h"
 #include "console/keys/PcKeyEvent.h"
 
 namespace morrowg1::window {
@@ -17,12 +15,6 @@ using console::KeyEvent;
 using console::KeyModifiers;
 using console::KeyString;
 using console::PcKey;
-
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kDelete = 0x7F;
 
 KeyPressMeaning pcKey(const KeyEvent& event) {
     const std::optional<KeyString> key = console::pcKeyOf(event);
@@ -138,7 +130,7 @@ KeyPressMeaning keypadKeyPress(const KeypadKey& entry, std::uint16_t modifierBit
 std::optional<KeyPressMeaning> keypadKeyPress(SDL_Keycode key, std::uint16_t modifierBits,
                                               KeyModifiers modifiers) {
     if (key == SDLK_KP_ENTER) {
-        return pcKey(console::mainCharacter(kEnter, modifiers));
+        return pcKey(console::mainCharacter(console::kEnterCharacter, modifiers));
     }
     for (const KeypadKey& entry : kKeypadKeys) {
         if (entry.key == key) {
@@ -153,14 +145,15 @@ std::optional<KeyPressMeaning> keypadKeyPress(SDL_Keycode key, std::uint16_t mod
 std::optional<KeyPressMeaning> controlKeyPress(SDL_Keycode key, KeyModifiers modifiers) {
     switch (key) {
         case SDLK_RETURN:
-            return pcKey(console::mainCharacter(kEnter, modifiers));
+            return pcKey(console::mainCharacter(console::kEnterCharacter, modifiers));
         case SDLK_ESCAPE:
-            return pcKey(console::mainCharacter(kEscape, modifiers));
+            return pcKey(console::mainCharacter(console::kEscapeCharacter, modifiers));
         case SDLK_BACKSPACE:
-            return pcKey(console::mainCharacter(kBackspace, modifiers));
+            return pcKey(console::mainCharacter(console::kBackspaceCharacter, modifiers));
         case SDLK_TAB:
-            return modifiers.shift ? pcKey(console::shiftTab(modifiers))
-                                   : pcKey(console::mainCharacter(kTab, modifiers));
+            return modifiers.shift
+                       ? pcKey(console::shiftTab(modifiers))
+                       : pcKey(console::mainCharacter(console::kTabCharacter, modifiers));
         default:
             return std::nullopt;
     }
@@ -174,7 +167,7 @@ KeyPressMeaning characterKeyPress(SDL_Keycode key, std::uint16_t modifierBits,
     if ((modifierBits & KMOD_MODE) != 0 || (!modifiers.ctrl && !modifiers.alt)) {
         return characterFollows();
     }
-    if (key >= ' ' && key < kDelete) {
+    if (key >= ' ' && key < console::kDeleteCharacter) {
         return pcKey(console::mainCharacter(static_cast<std::uint8_t>(key), modifiers));
     }
     return emptyKey();
@@ -207,15 +200,6 @@ KeyPressMeaning meaningOfKeyPress(SDL_Keycode key, std::uint16_t modifierBits) {
         return nothing();
     }
     return characterKeyPress(key, modifierBits, modifiers);
-}
-
-// The terminal decoder reads UTF-8 into code page 437 already.
-std::vector<console::KeyString> keysOfText(std::string_view utf8) {
-    console::KeyDecoder decoder;
-    std::vector<console::KeyString> keys;
-    decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()), keys);
-    decoder.flush(keys);
-    return keys;
 }
 
 }  // namespace morrowg1::window

@@ -1,12 +1,11 @@
-// A window's key presses and typed text as the PC keys that pollKey
-// reports, through the same table as the terminal's key sequences.
+// A window's key presses as the PC keys that pollKey reports (the text
+// typed is decoded as the terminal's is), through the same table as the
+// terminal's key sequences.
 #pragma once
 
 #include <SDL_keycode.h>
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
 #include "console/keys/KeyString.h"
 
@@ -32,9 +31,5 @@ struct KeyPressMeaning {
 
 // The key and the modifiers held (SDL_Keymod bits) when it went down.
 KeyPressMeaning meaningOfKeyPress(SDL_Keycode key, std::uint16_t modifiers);
-
-// Each character typed is a key: its code page 437 code, or an empty key
-// when code page 437 has no such character.
-std::vector<console::KeyString> keysOfText(std::string_view utf8);
 
 }  // namespace morrowg1::window

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "console/keys/KeyDecoder.h"
 #include "window/WindowKeyMapping.h"
 
 namespace morrowg1::window {
@@ -26,7 +27,7 @@ void WindowKeyboard::textTyped(std::string_view utf8) {
         return;
     }
     textWanted_ = false;
-    for (console::KeyString& key : keysOfText(utf8)) {
+    for (console::KeyString& key : console::keysOfText(utf8)) {
         queue(std::move(key));
     }
 }

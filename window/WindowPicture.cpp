@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "console/page/Palette.h"
-#include "raster/GlyphRows.h"
 #include "raster/VgaFont.h"
 
 namespace morrowg1::window {
@@ -27,28 +27,6 @@ SurfacePalette paletteIn(const SDL_PixelFormat& format) {
             SDL_MapRGB(&format, rgb.red, rgb.green, rgb.blue);
     }
     return colours;
-}
-
-bool glyphHasPixels(std::uint8_t code) {
-    const raster::GlyphRows& glyph = raster::vgaGlyph(code);
-    return std::any_of(glyph.begin(), glyph.end(), [](std::uint8_t line) { return line != 0; });
-}
-
-// A blinking cell looks the same in both phases when its glyph is blank or
-// drawn in its background colour.
-bool cellShowsBlink(console::ScreenCell cell) {
-    return console::blinks(cell.attribute) &&
-           console::foregroundOf(cell.attribute) != console::backgroundOf(cell.attribute) &&
-           glyphHasPixels(cell.character);
-}
-
-bool pageShowsBlink(const console::PageBytes& page) {
-    for (std::size_t index = 0; index < console::kCellCount; ++index) {
-        if (cellShowsBlink(console::cellAt(page, index))) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The window's columns or rows [first, end) that show native pixels
@@ -75,16 +53,12 @@ WindowPicture::WindowPicture()
     : native_{kNativeWidth, kNativeHeight,
               std::vector<console::ColourIndex>(std::size_t{kNativeWidth} * kNativeHeight)} {}
 
-bool WindowPicture::differsFrom(const console::PageBytes& page, raster::BlinkPhase phase) const {
-    return !shown_ || *shown_ != page || (phase != shownPhase_ && blinkShows_);
-}
-
 std::vector<SDL_Rect> WindowPicture::draw(SDL_Surface& surface, const console::PageBytes& page,
                                           raster::BlinkPhase phase) {
     std::vector<SDL_Rect> changed;
     palette_ = paletteIn(*surface.format);
     SDL_LockSurface(&surface);
-    if (!shown_ || surface.w != surfaceWidth_ || surface.h != surfaceHeight_) {
+    if (!shown_.page() || surface.w != surfaceWidth_ || surface.h != surfaceHeight_) {
         drawWhole(surface, page, phase);
         changed.push_back(SDL_Rect{0, 0, surface.w, surface.h});
     } else {
@@ -93,7 +67,7 @@ std::vector<SDL_Rect> WindowPicture::draw(SDL_Surface& surface, const console::P
              rowStart += console::kPageColumns) {
             std::optional<SDL_Rect> row;
             for (std::size_t index = rowStart; index < rowStart + console::kPageColumns; ++index) {
-                if (cellChanged(index, page, phase)) {
+                if (shown_.cellChanged(index, page, phase)) {
                     const SDL_Rect cell =
                         drawCell(surface, index, console::cellAt(page, index), phase);
                     row = row ? SDL_Rect{row->x, row->y, cell.x + cell.w - row->x, row->h} : cell;
@@ -105,9 +79,7 @@ std::vector<SDL_Rect> WindowPicture::draw(SDL_Surface& surface, const console::P
         }
     }
     SDL_UnlockSurface(&surface);
-    shown_ = page;
-    shownPhase_ = phase;
-    blinkShows_ = pageShowsBlink(page);
+    shown_.drawn(page, phase);
     return changed;
 }
 
@@ -120,13 +92,6 @@ void WindowPicture::drawWhole(SDL_Surface& surface, const console::PageBytes& pa
     for (std::size_t index = 0; index < console::kCellCount; ++index) {
         drawCell(surface, index, console::cellAt(page, index), phase);
     }
-}
-
-bool WindowPicture::cellChanged(std::size_t index, const console::PageBytes& page,
-                                raster::BlinkPhase phase) const {
-    const console::ScreenCell cell = console::cellAt(page, index);
-    return cell != console::cellAt(*shown_, index) ||
-           (phase != shownPhase_ && console::blinks(cell.attribute));
 }
 
 // One window row is drawn per native row; the window rows that repeat it

@@ -8,12 +8,12 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "console/page/PageLayout.h"
 #include "raster/IndexedImage.h"
 #include "raster/PageRaster.h"
+#include "raster/ShownPage.h"
 #include "window/WindowLayout.h"
 
 namespace morrowg1::window {
@@ -27,10 +27,7 @@ class WindowPicture {
   public:
     WindowPicture();
 
-    // Whether drawing the page in this phase would change what is shown.
-    bool differsFrom(const console::PageBytes& page, raster::BlinkPhase phase) const;
-    // Whether the page last drawn has blinking glyphs that can be seen.
-    bool blinkShows() const { return blinkShows_; }
+    const raster::ShownPage& shown() const { return shown_; }
 
     // Draws the page into the surface, which holds what the last draw left
     // unless it changed size or forget() was called; gives the rectangles
@@ -38,11 +35,9 @@ class WindowPicture {
     std::vector<SDL_Rect> draw(SDL_Surface& surface, const console::PageBytes& page,
                                raster::BlinkPhase phase);
     // What the surface holds is lost: the next draw draws it whole.
-    void forget() { shown_.reset(); }
+    void forget() { shown_.forget(); }
 
   private:
-    bool cellChanged(std::size_t index, const console::PageBytes& page,
-                     raster::BlinkPhase phase) const;
     SDL_Rect drawCell(SDL_Surface& surface, std::size_t index, console::ScreenCell cell,
                       raster::BlinkPhase phase);
     void drawWhole(SDL_Surface& surface, const console::PageBytes& page, raster::BlinkPhase phase);
@@ -52,9 +47,7 @@ class WindowPicture {
     WindowLayout layout_;
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
-    std::optional<console::PageBytes> shown_;
-    raster::BlinkPhase shownPhase_ = raster::BlinkPhase::shown;
-    bool blinkShows_ = false;
+    raster::ShownPage shown_;
 };
 
 }  // namespace morrowg1::window

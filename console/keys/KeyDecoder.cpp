@@ -712,4 +712,13 @@ void KeyDecoder::emitKey(std::optional<KeyString> key, std::vector<KeyString>& k
     keys.push_back(key ? std::move(*key) : KeyString{});
 }
 
+// The decoder reads UTF-8 into code page 437 already.
+std::vector<KeyString> keysOfText(std::string_view utf8) {
+    KeyDecoder decoder;
+    std::vector<KeyString> keys;
+    decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()), keys);
+    decoder.flush(keys);
+    return keys;
+}
+
 }  // namespace morrowg1::console

@@ -145,4 +145,9 @@ class KeyDecoder {
     std::size_t answerCount_ = 0;
 };
 
+// Each character of a UTF-8 text, as a window or a browser hands on what
+// was typed, as the key that types it: its code page 437 code, or an empty
+// key where code page 437 has no such character.
+std::vector<KeyString> keysOfText(std::string_view utf8);
+
 }  // namespace morrowg1::console

@@ -11,6 +11,14 @@
 
 namespace morrowg1::console {
 
+// The characters of the main block's keys that type control codes.
+inline constexpr std::uint8_t kEnterCharacter = 13;
+inline constexpr std::uint8_t kTabCharacter = 9;
+inline constexpr std::uint8_t kEscapeCharacter = 27;
+inline constexpr std::uint8_t kBackspaceCharacter = 8;
+// The first code past the printable ASCII characters.
+inline constexpr std::uint8_t kDeleteCharacter = 0x7F;
+
 struct KeyEvent {
     enum class Kind : std::uint8_t {
         // F1-F12 and the editing keys.

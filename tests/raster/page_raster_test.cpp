@@ -161,5 +161,28 @@ TEST(PageRasterTest, BlinkThatChangesNothingIsNoBlink) {
     EXPECT_FALSE(pageShowsBlink(pageWith(1, 1, ' ', kBlinkingWhiteOnRed), vgaGlyphs()));
 }
 
+// Asked cell by cell, the answer is still what the pixels say: every glyph
+// in blinking attributes with the foreground apart from the background and
+// equal to it, at the VGA's nine dots, where the line glyphs' ninth column
+// repeats the eighth.
+class CellBlinkTest : public ::testing::TestWithParam<Attribute> {};
+
+TEST_P(CellBlinkTest, ShowsBlinkExactlyWhereTheTwoPhasesDrawDifferentPixels) {
+    constexpr int kSpacing = 9;
+    IndexedImage shown{kSpacing, kGlyphHeight,
+                       std::vector<console::ColourIndex>(std::size_t{kSpacing} * kGlyphHeight)};
+    IndexedImage hidden = shown;
+    for (int code = 0; code < kCodeCount; ++code) {
+        const console::ScreenCell cell{static_cast<std::uint8_t>(code), GetParam()};
+        drawPageCell(shown, 1, 1, cell, vgaGlyphs(), kSpacing, BlinkPhase::shown);
+        drawPageCell(hidden, 1, 1, cell, vgaGlyphs(), kSpacing, BlinkPhase::hidden);
+        EXPECT_EQ(cellShowsBlink(cell, vgaGlyphs()), shown != hidden) << "code " << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, CellBlinkTest,
+                         ::testing::Values(kBlinkingWhiteOnRed, Attribute{0x84}, Attribute{0xC4},
+                                           Attribute{0x80}, kYellowOnBlue));
+
 }  // namespace
 }  // namespace morrowg1::raster

@@ -183,9 +183,9 @@ TEST(WindowPictureChangeTest, TheChangedRectanglesShowTheNewPage) {
     picture.draw(*window, before, BlinkPhase::shown);
     SurfacePointer shown = windowSurface(kWidth, kHeight);
     SDL_BlitSurface(window.get(), nullptr, shown.get(), nullptr);
-    EXPECT_TRUE(picture.differsFrom(after, BlinkPhase::shown));
+    EXPECT_TRUE(picture.shown().differsFrom(after, BlinkPhase::shown));
     const auto changed = picture.draw(*window, after, BlinkPhase::hidden);
-    EXPECT_FALSE(picture.differsFrom(after, BlinkPhase::hidden));
+    EXPECT_FALSE(picture.shown().differsFrom(after, BlinkPhase::hidden));
     // Cells 0 and 1 share row 1; 79 ends it.
     EXPECT_EQ(changed.size(), 5U);
     for (SDL_Rect rect : changed) {
@@ -211,14 +211,14 @@ TEST(WindowPictureChangeTest, BlinkingCellsAloneChangeWithThePhase) {
     WindowPicture picture;
     SurfacePointer window = windowSurface(720, 540);
     picture.draw(*window, page, BlinkPhase::shown);
-    EXPECT_TRUE(picture.blinkShows());
-    EXPECT_TRUE(picture.differsFrom(page, BlinkPhase::hidden));
+    EXPECT_TRUE(picture.shown().blinkShows());
+    EXPECT_TRUE(picture.shown().differsFrom(page, BlinkPhase::hidden));
     EXPECT_EQ(picture.draw(*window, page, BlinkPhase::hidden).size(), 1U);
 
     page[500 * 2] = ' ';
     picture.draw(*window, page, BlinkPhase::hidden);
-    EXPECT_FALSE(picture.blinkShows());
-    EXPECT_FALSE(picture.differsFrom(page, BlinkPhase::shown));
+    EXPECT_FALSE(picture.shown().blinkShows());
+    EXPECT_FALSE(picture.shown().differsFrom(page, BlinkPhase::shown));
 }
 
 TEST(WindowPictureChangeTest, ANewSizeIsDrawnWhole) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/keys/KeyDecoder.h"
+#include "tests/support/CaseName.h"
 
 namespace morrowg1::console {
 namespace {
@@ -674,6 +675,30 @@ TEST(KeyDecoderTest, StrayContinuationBytesAreEachTheirOwnKey) {
     EXPECT_EQ(keys, std::vector<KeyString>(1000, ch(0x80)));
     EXPECT_FALSE(decoder.pending());
 }
+
+// The text a window or a browser hands on as typed, character by character.
+struct TextCase {
+    const char* name;
+    std::string_view utf8;
+    std::vector<KeyString> keys;
+};
+
+class TypedTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TypedTextTest, EachCharacterIsItsCodePage437Key) {
+    EXPECT_EQ(keysOfText(GetParam().utf8), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedTextTest,
+    ::testing::Values(TextCase{"Letter", "a", {"a"}}, TextCase{"Capital", "A", {"A"}},
+                      TextCase{"Space", " ", {" "}}, TextCase{"KeypadDivide", "/", {"/"}},
+                      TextCase{"EAcute", "\u00e9", {"\x82"}},
+                      TextCase{"SharpS", "\u00df", {"\xe1"}}, TextCase{"Pound", "\u00a3", {"\x9c"}},
+                      TextCase{"EuroHasNoCode", "\u20ac", {""}},
+                      TextCase{"TwoCharacters", "ab", {"a", "b"}},
+                      TextCase{"AccentAndLetter", "\u00fca", {"\x81", "a"}}),
+    caseName);
 
 }  // namespace
 }  // namespace morrowg1::console

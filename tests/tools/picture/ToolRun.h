@@ -3,6 +3,8 @@
 // taken back.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,5 +20,16 @@ struct ToolOutcome {
 
 ToolOutcome runTool(const std::filesystem::path& binary, const std::filesystem::path& folder,
                     const std::vector<std::string>& arguments);
+
+// Where a tool started and not waited for writes what it prints.
+struct ToolStreams {
+    std::filesystem::path output = "/dev/null";
+    std::filesystem::path error = "/dev/null";
+};
+
+// The tool started in the folder, for a test that stops it or waits for it
+// itself; throws where it cannot start.
+pid_t startTool(const std::filesystem::path& binary, const std::filesystem::path& folder,
+                const std::vector<std::string>& arguments, const ToolStreams& streams = {});
 
 }  // namespace morrowg1::picture

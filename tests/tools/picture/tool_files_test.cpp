@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +14,6 @@
 
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/tools/picture/ToolRun.h"
-
-extern char** environ;
 
 namespace morrowg1::picture {
 namespace {
@@ -191,24 +188,6 @@ TEST(ToolOutputTest, StandardOutputOnAPipeIsWrittenInto) {
     EXPECT_TRUE(fileText(folder.path() / "piped.ans") == folder.converted("ans"));
 }
 
-pid_t startTool(const fs::path& folder, const std::vector<std::string>& arguments) {
-    std::vector<std::string> words{kTool.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t child = -1;
-    EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
-}
-
 // A convert ended by a signal the moment anything new shows in the folder
 // (a temporary file, or the output itself) leaves the output whole or not
 // at all, and no other name.
@@ -219,7 +198,7 @@ TEST(ToolOutputTest, AKilledConversionLeavesNoTemporaryFile) {
     const std::vector<std::string> before = namesIn(folder.path());
     for (const int signal : {SIGTERM, SIGINT, SIGTERM}) {
         const pid_t child =
-            startTool(folder.path(), {"convert", "--to", "bin", "large.bin", "copy.bin"});
+            startTool(kTool, folder.path(), {"convert", "--to", "bin", "large.bin", "copy.bin"});
         int status = 0;
         bool killed = false;
         while (::waitpid(child, &status, WNOHANG) == 0) {

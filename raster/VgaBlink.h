@@ -7,9 +7,9 @@
 #include "console/interfaces/Clock.h"
 #include "raster/PageRaster.h"
 
-namespace morrowg1::window {
+namespace morrowg1::raster {
 
-// Half a blink cycle in the window, slightly quicker than on a terminal,
+// Half a blink cycle in pixels, slightly quicker than on a terminal,
 // whose frames keep to a 60 Hz grid.
 inline constexpr console::Duration kVgaBlinkHalfPeriod =
     std::chrono::duration_cast<console::Duration>(std::chrono::microseconds(1'000'000 * 16 / 70));
@@ -18,8 +18,8 @@ class VgaBlink {
   public:
     explicit VgaBlink(console::TimePoint epoch) : epoch_(epoch) {}
 
-    raster::BlinkPhase phaseAt(console::TimePoint time) const {
-        return halvesBefore(time) % 2 == 0 ? raster::BlinkPhase::shown : raster::BlinkPhase::hidden;
+    BlinkPhase phaseAt(console::TimePoint time) const {
+        return halvesBefore(time) % 2 == 0 ? BlinkPhase::shown : BlinkPhase::hidden;
     }
 
     console::TimePoint nextChangeAfter(console::TimePoint time) const {
@@ -34,4 +34,4 @@ class VgaBlink {
     console::TimePoint epoch_;
 };
 
-}  // namespace morrowg1::window
+}  // namespace morrowg1::raster

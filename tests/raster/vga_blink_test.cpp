@@ -1,26 +1,25 @@
-// The window's blink, to the microsecond: as on the VGA, whose 720 x 400
+// The blink in pixels, to the microsecond: as on the VGA, whose 720 x 400
 // mode refreshes 70 times a second, a phase lasts 16 of its frames.
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "raster/VgaBlink.h"
 #include "tests/support/CaseName.h"
-#include "window/VgaBlink.h"
 
-namespace morrowg1::window {
+namespace morrowg1::raster {
 namespace {
 
 using namespace std::chrono_literals;
 using console::caseName;
 using console::Duration;
-using raster::BlinkPhase;
 
 // 16 / 70 s, to the microsecond.
 constexpr Duration kHalfCycle = 228571us;
 
 struct BlinkCase {
     const char* name;
-    // From when the window started blinking.
+    // From when the display started blinking.
     Duration after;
     BlinkPhase phase;
     Duration nextChange;
@@ -49,4 +48,4 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 }  // namespace
-}  // namespace morrowg1::window
+}  // namespace morrowg1::raster

@@ -4,78 +4,92 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "raster/ShownPage.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/PageCells.h"
 
 namespace morrowg1::raster {
 namespace {
 
-using console::Attribute;
-using console::PageBytes;
+constexpr console::Attribute kWhiteOnBlack = 0x0F;
+constexpr console::Attribute kBlinkingWhiteOnRed = 0xCF;
+constexpr console::Attribute kBlinkingRedOnRed = 0xC4;
+const std::size_t kSecondCell = console::cellIndex(2, 5);
 
-constexpr Attribute kWhiteOnBlack = 0x0F;
-constexpr Attribute kBlinkingWhiteOnRed = 0xCF;
-constexpr Attribute kBlinkingRedOnRed = 0xC4;
-
-PageBytes pageWith(std::uint8_t code, Attribute attribute) {
-    PageBytes page{};
+// The glyph at the top left in white on black, and again at row 2, column 5
+// in the attribute.
+console::PageBytes twoCells(std::uint8_t code, console::Attribute attribute) {
+    console::PageBytes page{};
     console::putCell(page, 1, 1, code, kWhiteOnBlack);
     console::putCell(page, 2, 5, code, attribute);
     return page;
 }
 
-const std::size_t kBlinkingCell = console::cellIndex(2, 5);
+std::vector<std::size_t> cellsToDraw(const ShownPage& shown, const console::PageBytes& page,
+                                     BlinkPhase phase) {
+    std::vector<std::size_t> cells;
+    for (std::size_t index = 0; index < console::kCellCount; ++index) {
+        if (shown.cellChanged(index, page, phase)) {
+            cells.push_back(index);
+        }
+    }
+    return cells;
+}
 
 TEST(ShownPageTest, WhileNothingIsShownEveryCellIsDrawn) {
     const ShownPage shown;
-    const PageBytes page{};
+    const console::PageBytes page{};
     EXPECT_TRUE(shown.differsFrom(page, BlinkPhase::shown));
-    for (std::size_t index = 0; index < console::kCellCount; ++index) {
-        ASSERT_TRUE(shown.cellChanged(index, page, BlinkPhase::shown)) << index;
-    }
+    EXPECT_EQ(cellsToDraw(shown, page, BlinkPhase::shown).size(), console::kCellCount);
 }
 
 TEST(ShownPageTest, OnlyTheCellsThatChangedAreDrawnAgain) {
     ShownPage shown;
-    const PageBytes before = pageWith('A', kWhiteOnBlack);
+    const console::PageBytes before = twoCells('A', kWhiteOnBlack);
     shown.drawn(before, BlinkPhase::shown);
-    const PageBytes after = pageWith('B', kWhiteOnBlack);
+    const console::PageBytes after = twoCells('B', kWhiteOnBlack);
     EXPECT_FALSE(shown.differsFrom(before, BlinkPhase::shown));
     EXPECT_TRUE(shown.differsFrom(after, BlinkPhase::shown));
-    for (std::size_t index = 0; index < console::kCellCount; ++index) {
-        const bool changed = index == 0 || index == kBlinkingCell;
-        ASSERT_EQ(shown.cellChanged(index, after, BlinkPhase::shown), changed) << index;
-    }
+    EXPECT_EQ(cellsToDraw(shown, after, BlinkPhase::shown),
+              (std::vector<std::size_t>{0, kSecondCell}));
 }
 
-TEST(ShownPageTest, APhaseChangeRedrawsOnlyBlinkingCells) {
+struct PhaseCase {
+    const char* name;
+    console::Attribute attribute;
+    bool blinkShows;
+    std::vector<std::size_t> cellsToDraw;
+};
+
+class PhaseChangeTest : public ::testing::TestWithParam<PhaseCase> {};
+
+// A blink drawn in its background colour needs no frame of its own, but
+// its cell is drawn again with the others in a frame that comes anyway.
+TEST_P(PhaseChangeTest, NeedsAFrameOnlyWhereTheBlinkShows) {
     ShownPage shown;
-    const PageBytes page = pageWith('A', kBlinkingWhiteOnRed);
+    const console::PageBytes page = twoCells('A', GetParam().attribute);
     shown.drawn(page, BlinkPhase::shown);
-    EXPECT_TRUE(shown.blinkShows());
-    EXPECT_TRUE(shown.differsFrom(page, BlinkPhase::hidden));
-    for (std::size_t index = 0; index < console::kCellCount; ++index) {
-        ASSERT_EQ(shown.cellChanged(index, page, BlinkPhase::hidden), index == kBlinkingCell)
-            << index;
-    }
+    EXPECT_EQ(shown.blinkShows(), GetParam().blinkShows);
+    EXPECT_EQ(shown.differsFrom(page, BlinkPhase::hidden), GetParam().blinkShows);
+    EXPECT_EQ(cellsToDraw(shown, page, BlinkPhase::hidden), GetParam().cellsToDraw);
 }
 
-TEST(ShownPageTest, ABlinkNobodyCanSeeNeedsNoFrame) {
-    ShownPage shown;
-    const PageBytes page = pageWith('A', kBlinkingRedOnRed);
-    shown.drawn(page, BlinkPhase::shown);
-    EXPECT_FALSE(shown.blinkShows());
-    EXPECT_FALSE(shown.differsFrom(page, BlinkPhase::hidden));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, PhaseChangeTest,
+    ::testing::Values(PhaseCase{"Blinking", kBlinkingWhiteOnRed, true, {kSecondCell}},
+                      PhaseCase{"BlinkingUnseen", kBlinkingRedOnRed, false, {kSecondCell}},
+                      PhaseCase{"Steady", kWhiteOnBlack, false, {}}),
+    console::caseName);
 
 TEST(ShownPageTest, AfterForgettingItDrawsWhole) {
     ShownPage shown;
-    const PageBytes page = pageWith('A', kWhiteOnBlack);
+    const console::PageBytes page = twoCells('A', kWhiteOnBlack);
     shown.drawn(page, BlinkPhase::shown);
     shown.forget();
     EXPECT_TRUE(shown.differsFrom(page, BlinkPhase::shown));
-    EXPECT_TRUE(shown.cellChanged(console::kCellCount - 1, page, BlinkPhase::shown));
+    EXPECT_EQ(cellsToDraw(shown, page, BlinkPhase::shown).size(), console::kCellCount);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 # which systemd makes at its first start and a purge takes away. Installing
 # it enables nothing: the unit starts only once someone enables it.
 set(serverDocDir "${CMAKE_INSTALL_DATAROOTDIR}/doc/morrowg1-serve")
-set(serverDefaults /etc/default/morrowg1-serve)
+set(serverDefaults "${CMAKE_INSTALL_FULL_SYSCONFDIR}/default/morrowg1-serve")
 
 morrowg1_manual_page(morrowg1-serve 1 "User Commands"
   NAME_LINE "morrowg1-serve - the morrowg1 intro served over SSH and telnet"
   COMPONENT server)
-install(FILES morrowg1-serve.default DESTINATION /etc/default RENAME morrowg1-serve
-  COMPONENT server EXCLUDE_FROM_ALL)
+install(FILES morrowg1-serve.default DESTINATION "${CMAKE_INSTALL_FULL_SYSCONFDIR}/default"
+  RENAME morrowg1-serve COMPONENT server EXCLUDE_FROM_ALL)
 install(FILES copyright ${changelog} DESTINATION "${serverDocDir}" COMPONENT server EXCLUDE_FROM_ALL)
 install(FILES lintian-overrides-serve DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
   RENAME morrowg1-serve COMPONENT server EXCLUDE_FROM_ALL)

@@ -212,6 +212,18 @@ def launch(kind, build, forced_term, rows, tmux_config):
                             stdout=subprocess.DEVNULL, stderr=sys.stderr)
 
 
+def end_process(process, terminate):
+    """Waits for the terminal to close, asking it to first when told; one
+    that will not is killed."""
+    if terminate:
+        process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def xdotool(*arguments):
     return subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=DISPLAY),
                           check=False, capture_output=True, text=True).stdout
@@ -294,13 +306,7 @@ def run_case(kind, forced_term, start_rows, build, pages, tmux_config):
                 check("page 2 grown again", pages[2], ROWS)
         press_key()
     finally:
-        if start_rows < ROWS:
-            process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        end_process(process, terminate=start_rows < ROWS)
         if kind.startswith("tmux"):
             # Its server outlives the xterm it was started in.
             subprocess.run(["tmux", "-L", tmux_socket(), "kill-server"], check=False,
@@ -335,12 +341,7 @@ def run_larger_window_case(build, pages):
         print(f"  {name}: title: {status}", flush=True)
         return [] if not wrong else [f"{name}: title: {status}"]
     finally:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        end_process(process, terminate=True)
 
 
 def start_x_server():

@@ -41,6 +41,13 @@ GlyphRows glyphOfFont(const NamedFont& named, char32_t character) {
     return rows;
 }
 
+// One glyph's rows out of a merged table of glyphs of this height.
+std::vector<std::uint8_t> glyphInTable(const std::vector<std::uint8_t>& table, int code,
+                                       int height) {
+    const auto first = table.begin() + code * height;
+    return {first, first + height};
+}
+
 bool isBlank(const GlyphRows& glyph) {
     return std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t row) { return row == 0; });
 }
@@ -176,7 +183,7 @@ TEST(VgaFontTest, AFontWithoutUnicodeTableFillsInByPlace) {
     ASSERT_TRUE(std::holds_alternative<MergedFont>(merged)) << std::get<std::string>(merged);
     const auto& rows = std::get<MergedFont>(merged).rows;
     const auto glyphAt = [&](const std::vector<std::uint8_t>& font, int code) {
-        return std::vector<std::uint8_t>(font.begin() + code * 14, font.begin() + code * 14 + 14);
+        return glyphInTable(font, code, 14);
     };
     // ≡ only in the code page font, Ø (where 865 has it instead of ¥) from Uni2.
     EXPECT_EQ(glyphAt(rows, 0xF0), fonts[1].font.glyphs[0xF0]);
@@ -280,7 +287,7 @@ TEST(VgaFontTest, ACodePage865FontGivesOnlyCodePage437sCharacters) {
     ASSERT_TRUE(std::holds_alternative<MergedFont>(merged)) << std::get<std::string>(merged);
     const auto& rows = std::get<MergedFont>(merged).rows;
     const auto glyphAt = [&](const std::vector<std::uint8_t>& font, int code) {
-        return std::vector<std::uint8_t>(font.begin() + code * 8, font.begin() + code * 8 + 8);
+        return glyphInTable(font, code, 8);
     };
     // ╡ from the code page font, ¢ (where 865 has ø) from Uni2.
     EXPECT_EQ(glyphAt(rows, 0xB5), fonts[0].font.glyphs[0xB5]);
